@@ -1,0 +1,56 @@
+// The video surface: window, OpenGL context and the fullscreen switch.
+#include "display/display.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+SDL_Surface* screen = nullptr;
+
+namespace {
+
+const int windowWidth = 640;
+const int windowHeight = 480;
+const int windowDepth = 32;
+const Uint32 windowFlags = SDL_HWSURFACE | SDL_OPENGL | SDL_RESIZABLE;
+
+void RequestGlAttributes()
+{
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_SWAP_CONTROL, 0); // no frame cap
+    SDL_GL_SetAttribute(SDL_GL_STEREO, 1);
+}
+
+} // namespace
+
+void OpenVideoSurface()
+{
+    screen = nullptr;
+    RequestGlAttributes();
+    screen = SDL_SetVideoMode(windowWidth, windowHeight, windowDepth, windowFlags);
+    if (!screen) {
+        // Most drivers offer no stereo visual at all, and SDL then finds no
+        // visual for the whole request: a mono window beats no window.
+        SDL_GL_SetAttribute(SDL_GL_STEREO, 0);
+        screen = SDL_SetVideoMode(windowWidth, windowHeight, windowDepth, windowFlags);
+    }
+    if (!screen) {
+        printf("Unable to open screen surface: %s\n", SDL_GetError());
+        exit(1);
+    }
+
+    SDL_FillRect(screen, nullptr, SDL_MapRGBA(screen->format, 0, 0, 0, 0));
+    ResizeViewport(windowWidth, windowHeight);
+    SDL_WM_SetCaption("Vantrel 0", nullptr);
+}
+
+void SwitchFullscreen()
+{
+    SDL_Surface* surface = SDL_GetVideoSurface();
+    if (!surface || SDL_WM_ToggleFullScreen(surface) != 1) {
+        printf("Unable to toggle fullscreen: %s\n", SDL_GetError());
+    }
+}

@@ -1,0 +1,15 @@
+// Application start and stop hooks: the place for the program's own set-up
+// and tear-down around the event loop.
+#include "shell/shell.h"
+
+bool StartApp()
+{
+    appActive = true;
+    mouseFocus = true;
+    inputFocus = true;
+    return true;
+}
+
+void StopApp()
+{
+}

@@ -1,0 +1,50 @@
+// Entry and start-up order. Every fatal failure prints one line and ends the
+// process with status 1; SDL_Quit, registered at exit, releases what SDL owns.
+#include "shell/shell.h"
+
+#include "display/display.h"
+
+#include <GL/glew.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+void OpenSdl()
+{
+    // The SDL 1.2 compatibility library otherwise renders GL into an
+    // offscreen framebuffer of the first mode's size and copies it at every
+    // swap: slower, and cut off after a resize. The classic library ignores
+    // this; a user's own setting wins.
+    setenv("SDL12COMPAT_OPENGL_SCALING", "0", 0);
+
+    if (SDL_Init(SDL_INIT_VIDEO) < 0) {
+        printf("Unable to open SDL: %s\n", SDL_GetError());
+        exit(1);
+    }
+    if (SDL_EnableKeyRepeat(SDL_DEFAULT_REPEAT_DELAY, SDL_DEFAULT_REPEAT_INTERVAL) < 0) {
+        printf("Unable to Enable Key Repeat: %s\n", SDL_GetError());
+    }
+    atexit(SDL_Quit);
+}
+
+} // namespace
+
+int main(int /*argc*/, char* /*argv*/[])
+{
+    OpenSdl();
+    OpenVideoSurface();
+    glewInit(); // extensions are optional: the program draws with GL 1.1 alone
+    if (!PrepareGl()) {
+        printf("Can't init GL: %s\n", SDL_GetError());
+        exit(1);
+    }
+    if (!StartApp()) {
+        printf("App init failed: %s\n", SDL_GetError());
+        exit(1);
+    }
+    RunEventLoop();
+    StopApp();
+    exit(0);
+}

@@ -1,0 +1,14 @@
+// Mouse hooks: the program's answers to mouse input.
+#include "shell/shell.h"
+
+void OnMouseButton(Uint8 /*button*/, Uint8 /*state*/, Uint16 /*x*/, Uint16 /*y*/)
+{
+}
+
+void OnMouseDrag(Sint16 /*xrel*/, Sint16 /*yrel*/)
+{
+}
+
+void OnMouseHover(Sint16 /*xrel*/, Sint16 /*yrel*/)
+{
+}

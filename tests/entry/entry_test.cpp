@@ -1,0 +1,167 @@
+// The entry: start-up order, the fatal failures, and what does not matter.
+#include "program_stand_ins.h"
+
+#include "fake_platform/fake_platform.h"
+#include "support/child_process.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+int SDL_main(int argc, char* argv[]);
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+const std::string sdlInit = "SDL_Init(0x20) with SDL12COMPAT_OPENGL_SCALING=0";
+const std::string keyRepeat = "SDL_EnableKeyRepeat(500, 30)";
+
+const Calls normalRun = {
+    sdlInit, keyRepeat, "OpenVideoSurface", "glewInit", "PrepareGl",
+    "StartApp", "RunEventLoop", "StopApp", "SDL_Quit",
+};
+
+struct Start {
+    fake::Script script;
+    bool prepareGl = true;
+    bool startApp = true;
+};
+
+ChildResult RunMain(const Start& start, std::vector<std::string> args = {"vantrel"})
+{
+    return RunInChild([&] {
+        fake::Reset(start.script, "stale error");
+        prepareGlResult = start.prepareGl;
+        startAppResult = start.startApp;
+        unsetenv("SDL12COMPAT_OPENGL_SCALING");
+        std::vector<char*> argv;
+        for (std::string& arg : args) {
+            argv.push_back(&arg[0]);
+        }
+        argv.push_back(nullptr);
+        SDL_main(static_cast<int>(args.size()), argv.data());
+    });
+}
+
+TEST(Entry, StartsUpInOrderThenStopsWithStatusZero)
+{
+    const ChildResult run = RunMain(Start());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.calls, normalRun);
+}
+
+struct Fatal {
+    const char* name;
+    Start start;
+    const char* line;
+    Calls calls;
+};
+
+Start Failing(void (*change)(Start&))
+{
+    Start start;
+    change(start);
+    return start;
+}
+
+class FatalStartUp : public testing::TestWithParam<Fatal> {};
+
+TEST_P(FatalStartUp, PrintsOneLineAndExitsWithOne)
+{
+    const Fatal& fatal = GetParam();
+    const ChildResult run = RunMain(fatal.start);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, fatal.line);
+    EXPECT_EQ(run.calls, fatal.calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entry, FatalStartUp,
+    testing::Values(
+        // Nothing to release yet: SDL_Quit is not registered.
+        Fatal{"SdlDoesNotStart", Failing([](Start& s) { s.script.initResult = -1; }),
+              "Unable to open SDL: no video driver\n", {sdlInit}},
+        Fatal{"GlSetUpFails", Failing([](Start& s) { s.prepareGl = false; }),
+              "Can't init GL: stale error\n",
+              {sdlInit, keyRepeat, "OpenVideoSurface", "glewInit", "PrepareGl", "SDL_Quit"}},
+        Fatal{"AppStartFails", Failing([](Start& s) { s.startApp = false; }),
+              "App init failed: stale error\n",
+              {sdlInit, keyRepeat, "OpenVideoSurface", "glewInit", "PrepareGl", "StartApp",
+               "SDL_Quit"}}),
+    [](const testing::TestParamInfo<Fatal>& info) { return info.param.name; });
+
+TEST(Entry, GoesOnWithoutKeyRepeat)
+{
+    Start start;
+    start.script.keyRepeatResult = -1;
+    const ChildResult run = RunMain(start);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, "Unable to Enable Key Repeat: key repeat refused\n");
+    EXPECT_EQ(run.calls, normalRun);
+}
+
+TEST(Entry, IgnoresAFailingGlewInit)
+{
+    Start start;
+    start.script.glewInitResult = 1; // GLEW_ERROR_NO_GL_VERSION
+    const ChildResult run = RunMain(start);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.calls, normalRun);
+}
+
+TEST(Entry, ArgumentsChangeNothing)
+{
+    const ChildResult plain = RunMain(Start());
+    const std::vector<std::vector<std::string>> argumentSets = {
+        {},
+        {"vantrel", "--fullscreen"},
+        {"vantrel", "-h", "--help", "800", "600"},
+        {"vantrel", "", "; rm -rf /", "\xff\xfe", std::string(10000, 'x')},
+    };
+    for (const auto& args : argumentSets) {
+        const ChildResult run = RunMain(Start(), args);
+        EXPECT_EQ(run.status, plain.status) << args.size() << " arguments";
+        EXPECT_EQ(run.output, plain.output) << args.size() << " arguments";
+        EXPECT_EQ(run.calls, plain.calls) << args.size() << " arguments";
+    }
+}
+
+struct Hint {
+    const char* name;
+    const char* userValue; // null: the user did not set it
+    const char* seenAtInit;
+};
+
+class ScalingHint : public testing::TestWithParam<Hint> {};
+
+TEST_P(ScalingHint, IsSetBeforeSdlStartsUnlessTheUserSetIt)
+{
+    const Hint& hint = GetParam();
+    const ChildResult run = RunInChild([&] {
+        fake::Reset();
+        prepareGlResult = startAppResult = true;
+        unsetenv("SDL12COMPAT_OPENGL_SCALING");
+        if (hint.userValue) {
+            setenv("SDL12COMPAT_OPENGL_SCALING", hint.userValue, 1);
+        }
+        char name[] = "vantrel";
+        char* argv[] = {name, nullptr};
+        SDL_main(1, argv);
+    });
+    ASSERT_FALSE(run.calls.empty());
+    EXPECT_EQ(run.calls.front(), hint.seenAtInit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entry, ScalingHint,
+    testing::Values(Hint{"Absent", nullptr, "SDL_Init(0x20) with SDL12COMPAT_OPENGL_SCALING=0"},
+                    Hint{"UserOn", "1", "SDL_Init(0x20) with SDL12COMPAT_OPENGL_SCALING=1"},
+                    Hint{"UserEmpty", "", "SDL_Init(0x20) with SDL12COMPAT_OPENGL_SCALING="}),
+    [](const testing::TestParamInfo<Hint>& info) { return info.param.name; });
+
+} // namespace

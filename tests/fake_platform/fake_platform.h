@@ -1,0 +1,61 @@
+// A recording stand-in for the SDL 1.2, GLEW and OpenGL functions the
+// program calls, linked in place of the real libraries. Every call is
+// recorded in order as a line of text; results and failures are scripted.
+//
+// The event queue behaves like SDL's: events enter it in batches, and the
+// keyboard snapshot changes when a key event enters the queue, not when the
+// program polls it. The first batch is queued by Queue at once; each batch
+// given to Later arrives when the program presents a frame or waits for an
+// event. When the script has nothing left to deliver, the fake records
+// "<out of input>" and queues SDL_QUIT, so that a loop under test always ends.
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+namespace fake {
+
+struct Script {
+    int initResult = 0;
+    int keyRepeatResult = 0;
+    // One entry per SDL_SetVideoMode call, in order; calls past the end succeed.
+    std::vector<bool> videoModeSucceeds;
+    int toggleResult = 1;
+    int pushResult = 0;
+    bool keyboardUnavailable = false; // SDL_GetKeyState answers null
+    unsigned glewInitResult = 0;      // GLEW_OK
+    bool videoModeSet = false;        // a video mode is set before the test starts
+};
+
+// Forgets all calls, events and failures and makes `script` the new script.
+// SDL's error text starts as `error`.
+void Reset(const Script& script = Script(), const std::string& error = "");
+
+// The script in force, and the calls recorded since the last Reset.
+const Script& CurrentScript();
+const std::vector<std::string>& Calls();
+void Record(const std::string& call);
+
+// Events entering the queue now, and in a later batch.
+void Queue(const std::vector<SDL_Event>& events);
+void Later(const std::vector<SDL_Event>& events);
+
+// A key that went down before the test started: down in the snapshot, with
+// no event left in the queue.
+void Hold(SDLKey key);
+
+// The surface the fake's SDL_SetVideoMode returns.
+SDL_Surface* Surface();
+
+// Event records for scripts.
+SDL_Event Active(Uint8 gain, Uint8 state);
+SDL_Event KeyDown(SDLKey key);
+SDL_Event KeyUp(SDLKey key);
+SDL_Event Motion(Uint8 state, Sint16 xrel, Sint16 yrel);
+SDL_Event Button(Uint8 type, Uint8 button, Uint16 x, Uint16 y);
+SDL_Event Resize(int w, int h);
+SDL_Event OfType(Uint8 type);
+
+} // namespace fake

@@ -1,0 +1,370 @@
+#include "fake_platform.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+
+namespace fake {
+namespace {
+
+// A loop that never ends would hang the suite; no test needs this many.
+const size_t maxCalls = 100000;
+
+Script script;
+std::vector<std::string> calls;
+std::deque<SDL_Event> queue;
+std::deque<std::vector<SDL_Event>> later;
+size_t videoModeCalls = 0;
+std::string error;
+Uint8 keys[SDLK_LAST];
+SDL_PixelFormat format;
+SDL_Surface surface;
+SDL_Surface* current = nullptr;
+
+std::string Format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
+
+std::string Format(const char* pattern, ...)
+{
+    char text[256];
+    va_list args;
+    va_start(args, pattern);
+    vsnprintf(text, sizeof text, pattern, args);
+    va_end(args);
+    return text;
+}
+
+const char* EventName(Uint8 type)
+{
+    switch (type) {
+    case SDL_ACTIVEEVENT: return "SDL_ACTIVEEVENT";
+    case SDL_KEYDOWN: return "SDL_KEYDOWN";
+    case SDL_KEYUP: return "SDL_KEYUP";
+    case SDL_MOUSEMOTION: return "SDL_MOUSEMOTION";
+    case SDL_MOUSEBUTTONDOWN: return "SDL_MOUSEBUTTONDOWN";
+    case SDL_MOUSEBUTTONUP: return "SDL_MOUSEBUTTONUP";
+    case SDL_QUIT: return "SDL_QUIT";
+    case SDL_VIDEORESIZE: return "SDL_VIDEORESIZE";
+    case SDL_VIDEOEXPOSE: return "SDL_VIDEOEXPOSE";
+    default: return nullptr;
+    }
+}
+
+std::string EventText(const SDL_Event& event)
+{
+    const char* name = EventName(event.type);
+    return name ? name : Format("event %d", event.type);
+}
+
+const char* AttributeName(SDL_GLattr attribute)
+{
+    switch (attribute) {
+    case SDL_GL_RED_SIZE: return "SDL_GL_RED_SIZE";
+    case SDL_GL_GREEN_SIZE: return "SDL_GL_GREEN_SIZE";
+    case SDL_GL_BLUE_SIZE: return "SDL_GL_BLUE_SIZE";
+    case SDL_GL_ALPHA_SIZE: return "SDL_GL_ALPHA_SIZE";
+    case SDL_GL_DEPTH_SIZE: return "SDL_GL_DEPTH_SIZE";
+    case SDL_GL_DOUBLEBUFFER: return "SDL_GL_DOUBLEBUFFER";
+    case SDL_GL_STENCIL_SIZE: return "SDL_GL_STENCIL_SIZE";
+    case SDL_GL_STEREO: return "SDL_GL_STEREO";
+    case SDL_GL_SWAP_CONTROL: return "SDL_GL_SWAP_CONTROL";
+    default: return "another attribute";
+    }
+}
+
+std::string SurfaceName(const SDL_Surface* s)
+{
+    return s == &surface ? "surface" : s ? "another surface" : "NULL";
+}
+
+void Enter(const SDL_Event& event)
+{
+    if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
+        keys[event.key.keysym.sym] = event.key.state;
+    }
+    queue.push_back(event);
+}
+
+// Brings the next batch of input into the queue, as if it had just arrived.
+void Arrive()
+{
+    if (later.empty()) {
+        Record("<out of input>");
+        queue.push_back(OfType(SDL_QUIT));
+        return;
+    }
+    for (const SDL_Event& event : later.front()) {
+        Enter(event);
+    }
+    later.pop_front();
+}
+
+} // namespace
+
+void Reset(const Script& newScript, const std::string& newError)
+{
+    script = newScript;
+    calls.clear();
+    queue.clear();
+    later.clear();
+    videoModeCalls = 0;
+    error = newError;
+    memset(keys, 0, sizeof keys);
+    format = SDL_PixelFormat();
+    format.BitsPerPixel = 32;
+    format.BytesPerPixel = 4;
+    surface = SDL_Surface();
+    surface.format = &format;
+    surface.w = 640;
+    surface.h = 480;
+    current = script.videoModeSet ? &surface : nullptr;
+}
+
+const Script& CurrentScript()
+{
+    return script;
+}
+
+const std::vector<std::string>& Calls()
+{
+    return calls;
+}
+
+void Record(const std::string& call)
+{
+    if (calls.size() >= maxCalls) {
+        fprintf(stderr, "fake platform: more than %zu calls, giving up\n", maxCalls);
+        abort();
+    }
+    calls.push_back(call);
+}
+
+void Queue(const std::vector<SDL_Event>& events)
+{
+    for (const SDL_Event& event : events) {
+        Enter(event);
+    }
+}
+
+void Later(const std::vector<SDL_Event>& events)
+{
+    later.push_back(events);
+}
+
+void Hold(SDLKey key)
+{
+    keys[key] = SDL_PRESSED;
+}
+
+SDL_Surface* Surface()
+{
+    return &surface;
+}
+
+SDL_Event Active(Uint8 gain, Uint8 state)
+{
+    SDL_Event event = OfType(SDL_ACTIVEEVENT);
+    event.active.gain = gain;
+    event.active.state = state;
+    return event;
+}
+
+SDL_Event KeyDown(SDLKey key)
+{
+    SDL_Event event = OfType(SDL_KEYDOWN);
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = key;
+    return event;
+}
+
+SDL_Event KeyUp(SDLKey key)
+{
+    SDL_Event event = OfType(SDL_KEYUP);
+    event.key.state = SDL_RELEASED;
+    event.key.keysym.sym = key;
+    return event;
+}
+
+SDL_Event Motion(Uint8 state, Sint16 xrel, Sint16 yrel)
+{
+    SDL_Event event = OfType(SDL_MOUSEMOTION);
+    event.motion.state = state;
+    event.motion.xrel = xrel;
+    event.motion.yrel = yrel;
+    return event;
+}
+
+SDL_Event Button(Uint8 type, Uint8 button, Uint16 x, Uint16 y)
+{
+    SDL_Event event = OfType(type);
+    event.button.button = button;
+    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.button.x = x;
+    event.button.y = y;
+    return event;
+}
+
+SDL_Event Resize(int w, int h)
+{
+    SDL_Event event = OfType(SDL_VIDEORESIZE);
+    event.resize.w = w;
+    event.resize.h = h;
+    return event;
+}
+
+SDL_Event OfType(Uint8 type)
+{
+    SDL_Event event;
+    memset(&event, 0, sizeof event);
+    event.type = type;
+    return event;
+}
+
+} // namespace fake
+
+using fake::Format;
+using fake::Record;
+
+extern "C" {
+
+int SDL_Init(Uint32 flags)
+{
+    const char* scaling = getenv("SDL12COMPAT_OPENGL_SCALING");
+    Record(Format("SDL_Init(0x%x) with SDL12COMPAT_OPENGL_SCALING%s%s", flags,
+                  scaling ? "=" : " unset", scaling ? scaling : ""));
+    if (fake::script.initResult < 0) {
+        fake::error = "no video driver";
+    }
+    return fake::script.initResult;
+}
+
+void SDL_Quit(void)
+{
+    Record("SDL_Quit");
+}
+
+char* SDL_GetError(void)
+{
+    return const_cast<char*>(fake::error.c_str());
+}
+
+int SDL_EnableKeyRepeat(int delay, int interval)
+{
+    Record(Format("SDL_EnableKeyRepeat(%d, %d)", delay, interval));
+    if (fake::script.keyRepeatResult < 0) {
+        fake::error = "key repeat refused";
+    }
+    return fake::script.keyRepeatResult;
+}
+
+int SDL_GL_SetAttribute(SDL_GLattr attribute, int value)
+{
+    Record(Format("SDL_GL_SetAttribute(%s, %d)", fake::AttributeName(attribute), value));
+    return 0;
+}
+
+SDL_Surface* SDL_SetVideoMode(int width, int height, int bpp, Uint32 flags)
+{
+    Record(Format("SDL_SetVideoMode(%d, %d, %d, 0x%x)", width, height, bpp, flags));
+    const size_t call = fake::videoModeCalls++;
+    if (call < fake::script.videoModeSucceeds.size() && !fake::script.videoModeSucceeds[call]) {
+        fake::error = Format("no matching visual (attempt %zu)", call + 1);
+        return nullptr;
+    }
+    fake::current = &fake::surface;
+    return fake::current;
+}
+
+SDL_Surface* SDL_GetVideoSurface(void)
+{
+    Record("SDL_GetVideoSurface -> " + fake::SurfaceName(fake::current));
+    return fake::current;
+}
+
+Uint32 SDL_MapRGBA(const SDL_PixelFormat* const format, const Uint8 r, const Uint8 g,
+                   const Uint8 b, const Uint8 a)
+{
+    Record(Format("SDL_MapRGBA(%s, %d, %d, %d, %d)",
+                  format == &fake::format ? "surface format" : "another format", r, g, b, a));
+    return 0x5a5a5a5a; // recognisable in the fill that uses it
+}
+
+int SDL_FillRect(SDL_Surface* dst, SDL_Rect* rect, Uint32 color)
+{
+    Record(Format("SDL_FillRect(%s, %s, 0x%x)", fake::SurfaceName(dst).c_str(),
+                  rect ? "a rectangle" : "NULL", color));
+    return 0;
+}
+
+void SDL_WM_SetCaption(const char* title, const char* icon)
+{
+    Record(Format("SDL_WM_SetCaption(\"%s\", %s)", title ? title : "(null)",
+                  icon ? icon : "NULL"));
+}
+
+int SDL_WM_ToggleFullScreen(SDL_Surface* surface)
+{
+    Record(Format("SDL_WM_ToggleFullScreen(%s) -> %d", fake::SurfaceName(surface).c_str(),
+                  fake::script.toggleResult));
+    if (fake::script.toggleResult != 1) {
+        fake::error = "toggle refused";
+    }
+    return fake::script.toggleResult;
+}
+
+int SDL_PollEvent(SDL_Event* event)
+{
+    if (fake::queue.empty()) {
+        Record("SDL_PollEvent -> none");
+        return 0;
+    }
+    Record("SDL_PollEvent -> " + fake::EventText(fake::queue.front()));
+    if (event) {
+        *event = fake::queue.front();
+    }
+    fake::queue.pop_front();
+    return 1;
+}
+
+int SDL_WaitEvent(SDL_Event* event)
+{
+    Record(event ? "SDL_WaitEvent(event)" : "SDL_WaitEvent(NULL)");
+    if (fake::queue.empty()) {
+        fake::Arrive();
+    }
+    if (event) {
+        *event = fake::queue.front();
+        fake::queue.pop_front();
+    }
+    return 1;
+}
+
+int SDL_PushEvent(SDL_Event* event)
+{
+    Record(Format("SDL_PushEvent(%s) -> %d", fake::EventText(*event).c_str(),
+                  fake::script.pushResult));
+    if (fake::script.pushResult == -1) {
+        fake::error = "event queue full";
+    } else {
+        fake::queue.push_back(*event);
+    }
+    return fake::script.pushResult;
+}
+
+Uint8* SDL_GetKeyState(int* numkeys)
+{
+    Record(numkeys ? "SDL_GetKeyState(numkeys)" : "SDL_GetKeyState(NULL)");
+    if (numkeys) {
+        *numkeys = SDLK_LAST;
+    }
+    return fake::script.keyboardUnavailable ? nullptr : fake::keys;
+}
+
+void SDL_GL_SwapBuffers(void)
+{
+    Record("SDL_GL_SwapBuffers");
+    fake::Arrive();
+}
+
+} // extern "C"

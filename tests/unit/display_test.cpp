@@ -1,0 +1,162 @@
+// The video surface, the fullscreen switch and the scene hooks.
+#include "display/display.h"
+
+#include "fake_platform/fake_platform.h"
+#include "support/child_process.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+const Calls attributes = {
+    "SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8)",
+    "SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8)",
+    "SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8)",
+    "SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16)",
+    "SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1)",
+    "SDL_GL_SetAttribute(SDL_GL_SWAP_CONTROL, 0)",
+    "SDL_GL_SetAttribute(SDL_GL_STEREO, 1)",
+};
+const std::string videoMode = "SDL_SetVideoMode(640, 480, 32, 0x13)";
+const std::string monoFallback = "SDL_GL_SetAttribute(SDL_GL_STEREO, 0)";
+const Calls windowSetUp = {
+    "SDL_MapRGBA(surface format, 0, 0, 0, 0)",
+    "SDL_FillRect(surface, NULL, 0x5a5a5a5a)",
+    "glViewport(0, 0, 640, 480)",
+    "SDL_WM_SetCaption(\"Vantrel 0\", NULL)",
+};
+
+Calls Join(std::initializer_list<Calls> parts)
+{
+    Calls all;
+    for (const Calls& part : parts) {
+        all.insert(all.end(), part.begin(), part.end());
+    }
+    return all;
+}
+
+struct Opening {
+    const char* name;
+    std::vector<bool> videoModeSucceeds;
+    Calls calls;
+};
+
+class OpenVideoSurfaceTest : public testing::TestWithParam<Opening> {};
+
+TEST_P(OpenVideoSurfaceTest, OpensTheWindowAndSetsItUp)
+{
+    const Opening& opening = GetParam();
+    fake::Script script;
+    script.videoModeSucceeds = opening.videoModeSucceeds;
+    fake::Reset(script);
+    screen = nullptr;
+
+    const ChildResult run = RunInChild(OpenVideoSurface);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.calls, Join({opening.calls, {"<returned>"}}));
+
+    OpenVideoSurface();
+    EXPECT_EQ(screen, fake::Surface());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Display, OpenVideoSurfaceTest,
+    testing::Values(
+        Opening{"Stereo", {}, Join({attributes, {videoMode}, windowSetUp})},
+        // No stereo visual: the same mode again, in mono.
+        Opening{"MonoAfterStereoFails", {false},
+                Join({attributes, {videoMode, monoFallback, videoMode}, windowSetUp})}),
+    [](const testing::TestParamInfo<Opening>& info) { return info.param.name; });
+
+TEST(Display, EndsTheProgramWhenNoModeIsHad)
+{
+    fake::Script script;
+    script.videoModeSucceeds = {false, false};
+    fake::Reset(script);
+    const ChildResult run = RunInChild(OpenVideoSurface);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, "Unable to open screen surface: no matching visual (attempt 2)\n");
+    EXPECT_EQ(run.calls, Join({attributes, {videoMode, monoFallback, videoMode}}));
+}
+
+TEST(Display, ForgetsAnOldSurfaceBeforeOpening)
+{
+    fake::Script script;
+    script.videoModeSucceeds = {false, false};
+    fake::Reset(script);
+    screen = fake::Surface();
+    const ChildResult run = RunInChild([] {
+        atexit([] { fake::Record(screen ? "screen set" : "screen null"); });
+        OpenVideoSurface();
+    });
+    ASSERT_FALSE(run.calls.empty());
+    EXPECT_EQ(run.calls.back(), "screen null");
+}
+
+struct Switch {
+    const char* name;
+    bool videoModeSet;
+    int toggleResult;
+    Calls calls;
+    const char* output;
+};
+
+class SwitchFullscreenTest : public testing::TestWithParam<Switch> {};
+
+TEST_P(SwitchFullscreenTest, TogglesOrReportsAndGoesOn)
+{
+    const Switch& fullscreen = GetParam();
+    fake::Script script;
+    script.videoModeSet = fullscreen.videoModeSet;
+    script.toggleResult = fullscreen.toggleResult;
+    fake::Reset(script, "no video mode has been set");
+    const ChildResult run = RunInChild(SwitchFullscreen);
+    EXPECT_EQ(run.output, fullscreen.output);
+    EXPECT_EQ(run.calls, Join({fullscreen.calls, {"<returned>"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Display, SwitchFullscreenTest,
+    testing::Values(
+        Switch{"Toggled", true, 1,
+               {"SDL_GetVideoSurface -> surface", "SDL_WM_ToggleFullScreen(surface) -> 1"}, ""},
+        Switch{"NoSurface", false, 1, {"SDL_GetVideoSurface -> NULL"},
+               "Unable to toggle fullscreen: no video mode has been set\n"},
+        Switch{"Refused", true, 0,
+               {"SDL_GetVideoSurface -> surface", "SDL_WM_ToggleFullScreen(surface) -> 0"},
+               "Unable to toggle fullscreen: toggle refused\n"},
+        Switch{"Failed", true, -1,
+               {"SDL_GetVideoSurface -> surface", "SDL_WM_ToggleFullScreen(surface) -> -1"},
+               "Unable to toggle fullscreen: toggle refused\n"}),
+    [](const testing::TestParamInfo<Switch>& info) { return info.param.name; });
+
+TEST(Scene, PrepareGlSetsAnOpaqueBlackClearColour)
+{
+    fake::Reset();
+    EXPECT_TRUE(PrepareGl());
+    EXPECT_EQ(fake::Calls(), Calls{"glClearColor(0, 0, 0, 1)"});
+}
+
+TEST(Scene, DrawFrameClearsColourAndDepthWhateverTheSurface)
+{
+    for (SDL_Surface* surface : {fake::Surface(), static_cast<SDL_Surface*>(nullptr)}) {
+        fake::Reset();
+        DrawFrame(surface);
+        EXPECT_EQ(fake::Calls(), Calls{"glClear(0x4100)"});
+    }
+}
+
+TEST(Scene, ResizeViewportCoversTheNewSize)
+{
+    fake::Reset();
+    ResizeViewport(800, 600);
+    ResizeViewport(1, 1);
+    EXPECT_EQ(fake::Calls(), (Calls{"glViewport(0, 0, 800, 600)", "glViewport(0, 0, 1, 1)"}));
+}
+
+} // namespace

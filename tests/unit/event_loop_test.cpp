@@ -1,0 +1,266 @@
+// The event loop: dispatch, key handling, the quit request, and when it
+// draws or sleeps.
+#include "display/display.h"
+#include "shell/shell.h"
+
+#include "fake_platform/fake_platform.h"
+#include "support/child_process.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Calls = std::vector<std::string>;
+using Events = std::vector<SDL_Event>;
+
+const std::string pollNone = "SDL_PollEvent -> none";
+const std::string pollQuit = "SDL_PollEvent -> SDL_QUIT";
+const std::string pollKeyDown = "SDL_PollEvent -> SDL_KEYDOWN";
+const std::string snapshot = "SDL_GetKeyState(NULL)";
+const std::string pushQuit = "SDL_PushEvent(SDL_QUIT) -> 0";
+const Calls toggle = {"SDL_GetVideoSurface -> surface", "SDL_WM_ToggleFullScreen(surface) -> 1"};
+const Calls frame = {"glClear(0x4100)", "SDL_GL_SwapBuffers"};
+const Calls lastFrame = {pollNone, "glClear(0x4100)", "SDL_GL_SwapBuffers", "<out of input>",
+                         pollQuit};
+
+Calls Join(std::initializer_list<Calls> parts)
+{
+    Calls all;
+    for (const Calls& part : parts) {
+        all.insert(all.end(), part.begin(), part.end());
+    }
+    return all;
+}
+
+// Starts each test the way the program reaches the loop: a window open and
+// StartApp's flags set.
+void Begin(fake::Script script = fake::Script())
+{
+    script.videoModeSet = true;
+    fake::Reset(script);
+    screen = fake::Surface();
+    StartApp();
+}
+
+struct Dispatch {
+    const char* name;
+    SDL_Event event;
+    Calls handling; // what handling the event calls, between its poll and the next
+};
+
+class DispatchTest : public testing::TestWithParam<Dispatch> {};
+
+TEST_P(DispatchTest, HandsEachEventToItsHandler)
+{
+    const Dispatch& dispatch = GetParam();
+    Begin();
+    fake::Queue({dispatch.event, fake::OfType(SDL_QUIT)});
+    RunEventLoop();
+    const char* type = fake::Calls().front().c_str();
+    EXPECT_EQ(fake::Calls(), Join({{type}, dispatch.handling, {pollQuit}}));
+    EXPECT_TRUE(appActive && mouseFocus && inputFocus);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EventLoop, DispatchTest,
+    testing::Values(
+        Dispatch{"Resize", fake::Resize(800, 600), {"glViewport(0, 0, 800, 600)"}},
+        Dispatch{"ButtonDown", fake::Button(SDL_MOUSEBUTTONDOWN, 3, 10, 20),
+                 {"OnMouseButton(3, 1, 10, 20)"}},
+        Dispatch{"Hover", fake::Motion(0, 5, -7), {"OnMouseHover(5, -7)"}},
+        Dispatch{"Drag", fake::Motion(SDL_BUTTON_LMASK, -3, 4), {"OnMouseDrag(-3, 4)"}},
+        Dispatch{"MiddleHeld", fake::Motion(SDL_BUTTON_MMASK, 1, 1), {}},
+        Dispatch{"RightHeld", fake::Motion(SDL_BUTTON_RMASK, 1, 1), {}},
+        Dispatch{"LeftAndRightHeld", fake::Motion(SDL_BUTTON_LMASK | SDL_BUTTON_RMASK, 1, 1), {}},
+        Dispatch{"KeyDownOfAnotherKey", fake::KeyDown(SDLK_a), {snapshot}},
+        Dispatch{"KeyUp", fake::KeyUp(SDLK_ESCAPE), {}},
+        Dispatch{"ButtonUp", fake::Button(SDL_MOUSEBUTTONUP, 1, 10, 20), {}},
+        Dispatch{"Joystick", fake::OfType(SDL_JOYAXISMOTION), {}},
+        Dispatch{"JoystickButton", fake::OfType(SDL_JOYBUTTONUP), {}},
+        Dispatch{"WindowManager", fake::OfType(SDL_SYSWMEVENT), {}},
+        Dispatch{"Expose", fake::OfType(SDL_VIDEOEXPOSE), {}},
+        Dispatch{"User", fake::OfType(SDL_USEREVENT), {}}),
+    [](const testing::TestParamInfo<Dispatch>& info) { return info.param.name; });
+
+TEST(EventLoop, QuitEndsTheLoopWithEventsStillQueued)
+{
+    Begin();
+    fake::Queue({fake::OfType(SDL_QUIT), fake::Resize(800, 600), fake::KeyDown(SDLK_F1)});
+    RunEventLoop();
+    EXPECT_EQ(fake::Calls(), Calls{pollQuit});
+}
+
+TEST(EventLoop, DrainsABacklogBeforeDrawing)
+{
+    Begin();
+    fake::Queue({fake::Motion(0, 1, 2), fake::Motion(0, 3, 4), fake::Resize(320, 200)});
+    RunEventLoop();
+    EXPECT_EQ(fake::Calls(), Join({{"SDL_PollEvent -> SDL_MOUSEMOTION", "OnMouseHover(1, 2)",
+                                    "SDL_PollEvent -> SDL_MOUSEMOTION", "OnMouseHover(3, 4)",
+                                    "SDL_PollEvent -> SDL_VIDEORESIZE", "glViewport(0, 0, 320, 200)"},
+                                   lastFrame}));
+}
+
+TEST(EventLoop, DrawsContinuouslyWhileActive)
+{
+    Begin();
+    fake::Later({}); // nothing arrives during the first two frames
+    fake::Later({});
+    RunEventLoop();
+    EXPECT_EQ(fake::Calls(), Join({{pollNone}, frame, {pollNone}, frame, lastFrame}));
+}
+
+TEST(EventLoop, WhileInactiveWaitsAndDrawsOneFramePerWakeUp)
+{
+    Begin();
+    fake::Queue({fake::Active(0, SDL_APPACTIVE)});
+    fake::Later({fake::Motion(0, 1, 1)}); // wakes the first wait
+    fake::Later({});                      // nothing during that frame
+    fake::Later({fake::Active(1, SDL_APPACTIVE)});
+    fake::Later({});
+    RunEventLoop();
+    EXPECT_EQ(fake::Calls(),
+              Join({{"SDL_PollEvent -> SDL_ACTIVEEVENT", pollNone, "SDL_WaitEvent(NULL)"}, frame,
+                    {"SDL_PollEvent -> SDL_MOUSEMOTION", "OnMouseHover(1, 1)", pollNone,
+                     "SDL_WaitEvent(NULL)"},
+                    frame,
+                    // Active again: drawing goes on without waiting.
+                    {"SDL_PollEvent -> SDL_ACTIVEEVENT"}, lastFrame}));
+}
+
+TEST(EventLoop, LosingOnlyTheMouseKeepsDrawing)
+{
+    Begin();
+    fake::Queue({fake::Active(0, SDL_APPMOUSEFOCUS)});
+    RunEventLoop();
+    EXPECT_EQ(fake::Calls(), Join({{"SDL_PollEvent -> SDL_ACTIVEEVENT"}, lastFrame}));
+    EXPECT_TRUE(appActive);
+    EXPECT_FALSE(mouseFocus);
+    EXPECT_TRUE(inputFocus);
+}
+
+struct Activation {
+    Uint8 gain;
+    Uint8 state;
+    bool appActive, mouseFocus, inputFocus; // afterwards
+};
+
+class ActivationTest : public testing::TestWithParam<Activation> {};
+
+TEST_P(ActivationTest, SetsTheFlagsWhoseBitsAreSetToTheGain)
+{
+    const Activation& activation = GetParam();
+    Begin();
+    // Every flag starts opposite to the gain, so a flag left alone shows.
+    appActive = mouseFocus = inputFocus = activation.gain == 0;
+    fake::Queue({fake::Active(activation.gain, activation.state), fake::OfType(SDL_QUIT)});
+    RunEventLoop();
+    EXPECT_EQ(appActive, activation.appActive);
+    EXPECT_EQ(mouseFocus, activation.mouseFocus);
+    EXPECT_EQ(inputFocus, activation.inputFocus);
+}
+
+// state bits: SDL_APPMOUSEFOCUS 1, SDL_APPINPUTFOCUS 2, SDL_APPACTIVE 4
+INSTANTIATE_TEST_SUITE_P(EventLoop, ActivationTest,
+                         testing::Values(Activation{0, 0, true, true, true},
+                                         Activation{0, 1, true, false, true},
+                                         Activation{0, 2, true, true, false},
+                                         Activation{0, 3, true, false, false},
+                                         Activation{0, 4, false, true, true},
+                                         Activation{0, 5, false, false, true},
+                                         Activation{0, 6, false, true, false},
+                                         Activation{0, 7, false, false, false},
+                                         Activation{1, 0, false, false, false},
+                                         Activation{1, 1, false, true, false},
+                                         Activation{1, 2, false, false, true},
+                                         Activation{1, 4, true, false, false},
+                                         Activation{1, 7, true, true, true},
+                                         Activation{2, 7, true, true, true}));
+
+struct Keys {
+    const char* name;
+    std::vector<SDLKey> heldBefore; // down before the test, their events long handled
+    Events events;
+    int pushResult;
+    bool keyboardUnavailable;
+    Calls calls;
+};
+
+class KeysTest : public testing::TestWithParam<Keys> {};
+
+TEST_P(KeysTest, ActOnTheKeyboardSnapshot)
+{
+    const Keys& keys = GetParam();
+    fake::Script script;
+    script.pushResult = keys.pushResult;
+    script.keyboardUnavailable = keys.keyboardUnavailable;
+    Begin(script);
+    for (SDLKey key : keys.heldBefore) {
+        fake::Hold(key);
+    }
+    fake::Queue(keys.events);
+    RunEventLoop();
+    EXPECT_EQ(fake::Calls(), keys.calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EventLoop, KeysTest,
+    testing::Values(
+        Keys{"Escape", {}, {fake::KeyDown(SDLK_ESCAPE)}, 0, false,
+             {pollKeyDown, snapshot, pushQuit, pollQuit}},
+        // Any result but -1 is a posted request.
+        Keys{"EscapePushAnsweringOne", {}, {fake::KeyDown(SDLK_ESCAPE)}, 1, false,
+             {pollKeyDown, snapshot, "SDL_PushEvent(SDL_QUIT) -> 1", pollQuit}},
+        Keys{"F1", {}, {fake::KeyDown(SDLK_F1)}, 0, false,
+             Join({{pollKeyDown, snapshot}, toggle, lastFrame})},
+        Keys{"F1HeldThroughRepeats", {},
+             {fake::KeyDown(SDLK_F1), fake::KeyDown(SDLK_F1), fake::KeyDown(SDLK_F1)}, 0, false,
+             Join({{pollKeyDown, snapshot}, toggle, {pollKeyDown, snapshot}, toggle,
+                   {pollKeyDown, snapshot}, toggle, lastFrame})},
+        // Both down: each key-down asks to quit first, then switches; the
+        // quit queued by the first ends the loop after the second.
+        Keys{"EscapeAndF1", {}, {fake::KeyDown(SDLK_ESCAPE), fake::KeyDown(SDLK_F1)}, 0, false,
+             Join({{pollKeyDown, snapshot, pushQuit}, toggle, {pollKeyDown, snapshot, pushQuit},
+                   toggle, {pollQuit}})},
+        Keys{"AnyKeyWhileEscapeHeld", {SDLK_ESCAPE}, {fake::KeyDown(SDLK_SPACE)}, 0, false,
+             {pollKeyDown, snapshot, pushQuit, pollQuit}},
+        Keys{"AnyKeyWhileF1Held", {SDLK_F1}, {fake::KeyDown(SDLK_q)}, 0, false,
+             Join({{pollKeyDown, snapshot}, toggle, lastFrame})},
+        // Released before its key-down was handled: nothing is asked.
+        Keys{"EscapeAlreadyUp", {}, {fake::KeyDown(SDLK_ESCAPE), fake::KeyUp(SDLK_ESCAPE)}, 0,
+             false, Join({{pollKeyDown, snapshot, "SDL_PollEvent -> SDL_KEYUP"}, lastFrame})},
+        Keys{"F1AlreadyUp", {}, {fake::KeyDown(SDLK_F1), fake::KeyUp(SDLK_F1)}, 0, false,
+             Join({{pollKeyDown, snapshot, "SDL_PollEvent -> SDL_KEYUP"}, lastFrame})},
+        Keys{"NoSnapshot", {}, {fake::KeyDown(SDLK_ESCAPE)}, 0, true,
+             Join({{pollKeyDown, snapshot}, lastFrame})}),
+    [](const testing::TestParamInfo<Keys>& info) { return info.param.name; });
+
+TEST(EventLoop, AQuitRequestThatCannotBePostedEndsTheProgram)
+{
+    fake::Script script;
+    script.pushResult = -1;
+    Begin(script);
+    fake::Queue({fake::KeyDown(SDLK_ESCAPE), fake::Resize(800, 600)});
+    const ChildResult run = RunInChild(RunEventLoop);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, "SDL_QUIT event can't be pushed: event queue full\n");
+    EXPECT_EQ(run.calls, (Calls{pollKeyDown, snapshot, "SDL_PushEvent(SDL_QUIT) -> -1"}));
+}
+
+TEST(EventLoop, ARefusedFullscreenSwitchIsReportedAndTheLoopGoesOn)
+{
+    fake::Script script;
+    script.toggleResult = 0;
+    Begin(script);
+    fake::Queue({fake::KeyDown(SDLK_F1)});
+    const ChildResult run = RunInChild(RunEventLoop);
+    EXPECT_EQ(run.output, "Unable to toggle fullscreen: toggle refused\n");
+    EXPECT_EQ(run.calls, Join({{pollKeyDown, snapshot, "SDL_GetVideoSurface -> surface",
+                                "SDL_WM_ToggleFullScreen(surface) -> 0"},
+                               lastFrame, {"<returned>"}}));
+}
+
+} // namespace
