@@ -1,0 +1,45 @@
+# Sourced by the scripts: installs the Debian packages they need.
+
+# Runs a command as root: directly when we are root, else through sudo.
+AsRoot() {
+    if [ "$(id -u)" -eq 0 ]; then
+        "$@"
+    else
+        sudo "$@"
+    fi
+}
+
+# Installs those of the named packages that are not installed yet.
+InstallPackages() {
+    local missing=() package
+    for package in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$package")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing ${missing[*]}"
+    AsRoot apt-get update -qq
+    AsRoot env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# What building vantrel needs. Either SDL 1.2 development package will do;
+# they conflict, so one already there is kept.
+InstallBuildPackages() {
+    InstallPackages cmake g++ make pkg-config libglew-dev libgl-dev
+    if ! pkg-config --exists sdl 2>/dev/null; then
+        InstallPackages libsdl1.2-compat-dev
+    fi
+}
+
+# What running it on a virtual display needs: the X server, Mesa's
+# software OpenGL, and tools to find, screenshot and drive the window.
+InstallDisplayPackages() {
+    InstallPackages xvfb xauth libgl1-mesa-dri x11-utils xdotool imagemagick
+}
+
+# Configures and builds into the build folder given as $1.
+Build() {
+    cmake -S "$root" -B "$1" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${@:2}"
+    cmake --build "$1" --parallel "$(nproc)"
+}
