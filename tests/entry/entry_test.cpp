@@ -61,6 +61,11 @@ struct Fatal {
     Calls calls;
 };
 
+void PrintTo(const Fatal& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 Start Failing(void (*change)(Start&))
 {
     Start start;
@@ -136,6 +141,11 @@ struct Hint {
     const char* userValue; // null: the user did not set it
     const char* seenAtInit;
 };
+
+void PrintTo(const Hint& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class ScalingHint : public testing::TestWithParam<Hint> {};
 

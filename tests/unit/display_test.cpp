@@ -46,6 +46,11 @@ struct Opening {
     Calls calls;
 };
 
+void PrintTo(const Opening& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class OpenVideoSurfaceTest : public testing::TestWithParam<Opening> {};
 
 TEST_P(OpenVideoSurfaceTest, OpensTheWindowAndSetsItUp)
@@ -105,6 +110,11 @@ struct Switch {
     Calls calls;
     const char* output;
 };
+
+void PrintTo(const Switch& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class SwitchFullscreenTest : public testing::TestWithParam<Switch> {};
 

@@ -51,6 +51,11 @@ struct Dispatch {
     Calls handling; // what handling the event calls, between its poll and the next
 };
 
+void PrintTo(const Dispatch& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class DispatchTest : public testing::TestWithParam<Dispatch> {};
 
 TEST_P(DispatchTest, HandsEachEventToItsHandler)
@@ -148,6 +153,11 @@ struct Activation {
     bool appActive, mouseFocus, inputFocus; // afterwards
 };
 
+void PrintTo(const Activation& c, std::ostream* out)
+{
+    *out << "gain " << int(c.gain) << ", state " << int(c.state);
+}
+
 class ActivationTest : public testing::TestWithParam<Activation> {};
 
 TEST_P(ActivationTest, SetsTheFlagsWhoseBitsAreSetToTheGain)
@@ -188,6 +198,11 @@ struct Keys {
     bool keyboardUnavailable;
     Calls calls;
 };
+
+void PrintTo(const Keys& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class KeysTest : public testing::TestWithParam<Keys> {};
 

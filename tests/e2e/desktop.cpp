@@ -1,0 +1,261 @@
+#include <X11/Xlib.h>
+
+#include "desktop.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <poll.h>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace {
+
+const Milliseconds startBound(10000);
+
+// Windows come and go under the driver (the program ends, SDL replaces a
+// window): a request on a window that is gone is an answer, not a failure.
+int IgnoreXErrors(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+std::string ReadDisplayNumber(int fd, Process& server)
+{
+    std::string number;
+    const auto deadline = std::chrono::steady_clock::now() + startBound;
+    while (std::chrono::steady_clock::now() < deadline && Running(server)) {
+        pollfd readable = {fd, POLLIN, 0};
+        if (poll(&readable, 1, 50) <= 0) {
+            continue;
+        }
+        char c;
+        if (read(fd, &c, 1) != 1) {
+            break;
+        }
+        if (c == '\n') {
+            return number;
+        }
+        number += c;
+    }
+    return "";
+}
+
+Atom Intern(Desktop& desktop, const char* name)
+{
+    return XInternAtom(desktop.x, name, False);
+}
+
+bool GetLong(Desktop& desktop, Window window, Atom property, Atom type, long& value)
+{
+    Atom actualType;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    const bool got = XGetWindowProperty(desktop.x, window, property, 0, 1, False, type,
+                                        &actualType, &format, &count, &after, &data) == Success &&
+                     data && count == 1 && format == 32;
+    if (got) {
+        value = *reinterpret_cast<long*>(data);
+    }
+    if (data) {
+        XFree(data);
+    }
+    return got;
+}
+
+void SendToRoot(Desktop& desktop, Window window, const char* message, long a, long b, long c,
+                long d)
+{
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = Intern(desktop, message);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = a;
+    event.xclient.data.l[1] = b;
+    event.xclient.data.l[2] = c;
+    event.xclient.data.l[3] = d;
+    XSendEvent(desktop.x, DefaultRootWindow(desktop.x), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(desktop.x);
+}
+
+Window Search(Desktop& desktop, Window window, const std::string& name)
+{
+    char* title = nullptr;
+    if (XFetchName(desktop.x, window, &title) && title) {
+        const bool match = name == title;
+        XFree(title);
+        if (match) {
+            return window;
+        }
+    }
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(desktop.x, window, &root, &parent, &children, &count)) {
+        return 0;
+    }
+    Window found = 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        found = Search(desktop, children[i], name);
+    }
+    if (children) {
+        XFree(children);
+    }
+    return found;
+}
+
+} // namespace
+
+void StartDesktop(Desktop& desktop, const DesktopOptions& options)
+{
+    desktop.folder = MakeScratchFolder();
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) {
+        throw std::runtime_error("pipe failed");
+    }
+    // -displayfd: the server picks a free display and writes its number.
+    // -noreset: SDL's start-up probe is the only client for a moment, and a
+    // server that resets then refuses the next connection.
+    std::vector<std::string> server = {"Xvfb", "-displayfd", "3", "-noreset",
+                                       "-screen", "0", "1024x768x24", "-nolisten", "tcp"};
+    server.insert(server.end(), options.serverArguments.begin(), options.serverArguments.end());
+    desktop.server = Spawn(server, {}, desktop.folder, pipeFds[1]);
+    close(pipeFds[1]);
+    const std::string number = ReadDisplayNumber(pipeFds[0], desktop.server);
+    close(pipeFds[0]);
+    if (number.empty()) {
+        throw std::runtime_error("Xvfb did not start: " + ReadFile(desktop.server.errorPath));
+    }
+    desktop.display = ":" + number;
+    desktop.x = XOpenDisplay(desktop.display.c_str());
+    if (!desktop.x) {
+        throw std::runtime_error("cannot connect to Xvfb on " + desktop.display);
+    }
+    XSetErrorHandler(IgnoreXErrors);
+    desktop.width = DisplayWidth(desktop.x, DefaultScreen(desktop.x));
+    desktop.height = DisplayHeight(desktop.x, DefaultScreen(desktop.x));
+
+    if (!options.windowManager) {
+        return;
+    }
+    desktop.windowManager = Spawn({"openbox", "--sm-disable"},
+                                  {{"DISPLAY", desktop.display}, {"HOME", desktop.folder}},
+                                  desktop.folder);
+    const Atom check = Intern(desktop, "_NET_SUPPORTING_WM_CHECK");
+    long wm = 0;
+    if (!WaitUntil([&] { return GetLong(desktop, DefaultRootWindow(desktop.x), check,
+                                        XA_WINDOW, wm); },
+                   startBound)) {
+        throw std::runtime_error("openbox did not start: " +
+                                 ReadFile(desktop.windowManager.errorPath));
+    }
+}
+
+void StopDesktop(Desktop& desktop)
+{
+    if (desktop.x) {
+        XCloseDisplay(desktop.x);
+        desktop.x = nullptr;
+    }
+    Stop(desktop.windowManager);
+    Stop(desktop.server);
+    if (!desktop.folder.empty()) {
+        RemoveFolder(desktop.folder);
+        desktop.folder.clear();
+    }
+}
+
+Window ScreenWindow(Desktop& desktop)
+{
+    return DefaultRootWindow(desktop.x);
+}
+
+Window FindWindowNamed(Desktop& desktop, const std::string& name)
+{
+    return Search(desktop, DefaultRootWindow(desktop.x), name);
+}
+
+Geometry WindowGeometry(Desktop& desktop, Window window)
+{
+    Geometry geometry;
+    XWindowAttributes attributes;
+    if (window && XGetWindowAttributes(desktop.x, window, &attributes)) {
+        geometry.width = attributes.width;
+        geometry.height = attributes.height;
+        geometry.viewable = attributes.map_state == IsViewable;
+    }
+    return geometry;
+}
+
+bool AllBlack(Desktop& desktop, Window window)
+{
+    const Geometry geometry = WindowGeometry(desktop, window);
+    if (!geometry.viewable) {
+        return false;
+    }
+    XImage* image = XGetImage(desktop.x, window, 0, 0, geometry.width, geometry.height,
+                              AllPlanes, ZPixmap);
+    if (!image) {
+        return false;
+    }
+    const unsigned long colour = image->red_mask | image->green_mask | image->blue_mask;
+    bool black = true;
+    for (int y = 0; y < geometry.height && black; ++y) {
+        for (int x = 0; x < geometry.width && black; ++x) {
+            black = (XGetPixel(image, x, y) & colour) == 0;
+        }
+    }
+    XDestroyImage(image);
+    return black;
+}
+
+void Activate(Desktop& desktop, Window window)
+{
+    // Source 2: a pager, whose requests the window manager always honours.
+    SendToRoot(desktop, window, "_NET_ACTIVE_WINDOW", 2, CurrentTime, 0, 0);
+}
+
+Window ActiveWindow(Desktop& desktop)
+{
+    long active = 0;
+    GetLong(desktop, DefaultRootWindow(desktop.x), Intern(desktop, "_NET_ACTIVE_WINDOW"),
+            XA_WINDOW, active);
+    return static_cast<Window>(active);
+}
+
+void Close(Desktop& desktop, Window window)
+{
+    SendToRoot(desktop, window, "_NET_CLOSE_WINDOW", CurrentTime, 2, 0, 0);
+}
+
+void Iconify(Desktop& desktop, Window window)
+{
+    SendToRoot(desktop, window, "WM_CHANGE_STATE", IconicState, 0, 0, 0);
+}
+
+void Resize(Desktop& desktop, Window window, int width, int height)
+{
+    XResizeWindow(desktop.x, window, width, height);
+    XFlush(desktop.x);
+}
+
+long WindowState(Desktop& desktop, Window window)
+{
+    long state = 0;
+    const Atom wmState = Intern(desktop, "WM_STATE");
+    GetLong(desktop, window, wmState, wmState, state);
+    return state;
+}
+
+void PressKey(Desktop& desktop, unsigned long keysym, Milliseconds hold)
+{
+    const KeyCode code = XKeysymToKeycode(desktop.x, keysym);
+    XTestFakeKeyEvent(desktop.x, code, True, CurrentTime);
+    XFlush(desktop.x);
+    std::this_thread::sleep_for(hold);
+    XTestFakeKeyEvent(desktop.x, code, False, CurrentTime);
+    XFlush(desktop.x);
+}

@@ -1,0 +1,297 @@
+// The shipped program on a real X server with a real window manager, on the
+// SDL 1.2 library this run was given. Every check is what a user would see.
+#include "desktop.h"
+#include "process.h"
+
+#include <X11/keysym.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const Milliseconds windowBound(15000);
+const Milliseconds changeBound(10000);
+const Milliseconds exitBound(10000);
+const char* const caption = "Vantrel 0";
+
+// Set from the command line: the program under test, and which SDL 1.2
+// library it runs on, the installed one or one unpacked into the build tree
+// and picked through LD_LIBRARY_PATH.
+std::string programPath;
+std::string library = "installed";
+std::string libraryPath;
+
+bool IsClassicLibrary()
+{
+    return library.rfind("classic", 0) == 0;
+}
+
+class OnDesktop : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::cout << "SDL 1.2 library: " << library << std::endl;
+        RecordProperty("sdl_library", library);
+        ASSERT_FALSE(programPath.empty()) << "no --program given";
+        StartDesktop(desktop, Options());
+    }
+
+    void TearDown() override
+    {
+        if (HasFailure() && program.pid > 0) {
+            std::cout << "program stdout:\n" << ReadFile(program.outputPath)
+                      << "program stderr:\n" << ReadFile(program.errorPath) << std::endl;
+        }
+        Stop(program);
+        StopDesktop(desktop);
+    }
+
+    virtual DesktopOptions Options()
+    {
+        return DesktopOptions();
+    }
+
+    void Launch(const std::vector<std::string>& arguments = {},
+                std::vector<EnvChange> env = {})
+    {
+        std::vector<std::string> argv = {programPath};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        std::vector<EnvChange> all = {
+            {"DISPLAY", desktop.display},
+            {"SDL_VIDEODRIVER", std::nullopt},
+            {"SDL12COMPAT_OPENGL_SCALING", std::nullopt},
+            {"WAYLAND_DISPLAY", std::nullopt},
+        };
+        if (!libraryPath.empty()) {
+            all.push_back({"LD_LIBRARY_PATH", libraryPath});
+        }
+        all.insert(all.end(), env.begin(), env.end());
+        program = Spawn(argv, all, desktop.folder);
+    }
+
+    // Waits for the program's window to be mapped, and returns it.
+    Window AwaitWindow()
+    {
+        Window window = 0;
+        WaitUntil([&] {
+            window = FindWindowNamed(desktop, caption);
+            return (window && WindowGeometry(desktop, window).viewable) || !Running(program);
+        }, windowBound);
+        return window;
+    }
+
+    // Makes the window the one that keyboard input goes to.
+    void Focus(Window window)
+    {
+        Activate(desktop, window);
+        ASSERT_TRUE(WaitUntil([&] { return ActiveWindow(desktop) == window; }, changeBound))
+            << "the window manager did not activate the window";
+    }
+
+    void ExpectQuitsCleanly()
+    {
+        ASSERT_TRUE(WaitForExit(program, exitBound)) << "the program did not end";
+        EXPECT_EQ(program.status, 0);
+        EXPECT_EQ(ReadFile(program.outputPath), "");
+    }
+
+    bool ScreenAllBlack()
+    {
+        return AllBlack(desktop, ScreenWindow(desktop));
+    }
+
+    double CpuOver(Milliseconds interval)
+    {
+        const double before = CpuSeconds(program.pid);
+        std::this_thread::sleep_for(interval);
+        return CpuSeconds(program.pid) - before;
+    }
+
+    Desktop desktop;
+    Process program;
+};
+
+TEST_F(OnDesktop, OpensABlack640x480WindowCaptionedVantrel0)
+{
+    Launch();
+    const Window window = AwaitWindow();
+    ASSERT_TRUE(window) << "no window captioned \"" << caption << "\" was mapped";
+    const Geometry geometry = WindowGeometry(desktop, window);
+    EXPECT_EQ(geometry.width, 640);
+    EXPECT_EQ(geometry.height, 480);
+    EXPECT_TRUE(WaitUntil([&] { return AllBlack(desktop, window); }, changeBound))
+        << "some pixel of the window is not black";
+    EXPECT_TRUE(Running(program));
+}
+
+TEST_F(OnDesktop, EscapeQuitsWithStatusZero)
+{
+    Launch();
+    const Window window = AwaitWindow();
+    ASSERT_TRUE(window);
+    Focus(window);
+    PressKey(desktop, XK_Escape);
+    ExpectQuitsCleanly();
+}
+
+TEST_F(OnDesktop, ClosingTheWindowQuitsWithStatusZero)
+{
+    Launch();
+    const Window window = AwaitWindow();
+    ASSERT_TRUE(window);
+    Close(desktop, window);
+    ExpectQuitsCleanly();
+}
+
+TEST_F(OnDesktop, F1SwitchesToFullscreenAndBack)
+{
+    Launch();
+    const Window window = AwaitWindow();
+    ASSERT_TRUE(window);
+    // The bare screen around the window is patterned, so a black screen
+    // means the program covers all of it.
+    ASSERT_FALSE(ScreenAllBlack());
+    Focus(window);
+
+    PressKey(desktop, XK_F1);
+    EXPECT_TRUE(WaitUntil([&] { return ScreenAllBlack(); }, changeBound))
+        << "the program does not cover the screen after F1";
+    ASSERT_TRUE(Running(program));
+
+    PressKey(desktop, XK_F1);
+    EXPECT_TRUE(WaitUntil([&] {
+        const Geometry geometry = WindowGeometry(desktop, window);
+        return geometry.viewable && geometry.width == 640 && geometry.height == 480 &&
+               !ScreenAllBlack();
+    }, changeBound)) << "the 640x480 window is not back after the second F1";
+    ASSERT_TRUE(Running(program));
+
+    Focus(window);
+    PressKey(desktop, XK_Escape);
+    ExpectQuitsCleanly();
+}
+
+TEST_F(OnDesktop, FollowsAResize)
+{
+    Launch();
+    const Window window = AwaitWindow();
+    ASSERT_TRUE(window);
+    for (const auto& size : {std::make_pair(800, 600), std::make_pair(320, 200)}) {
+        Resize(desktop, window, size.first, size.second);
+        EXPECT_TRUE(WaitUntil([&] {
+            const Geometry geometry = WindowGeometry(desktop, window);
+            return geometry.width == size.first && geometry.height == size.second;
+        }, changeBound)) << "the window did not become " << size.first << "x" << size.second;
+        EXPECT_TRUE(WaitUntil([&] { return AllBlack(desktop, window); }, changeBound))
+            << "some pixel of the " << size.first << "x" << size.second << " window is not black";
+        ASSERT_TRUE(Running(program));
+    }
+}
+
+TEST_F(OnDesktop, SleepsWhileMinimisedAndDrawsAgainWhenRestored)
+{
+    Launch();
+    const Window window = AwaitWindow();
+    ASSERT_TRUE(window);
+
+    Iconify(desktop, window);
+    ASSERT_TRUE(WaitUntil([&] { return WindowState(desktop, window) == iconicState; },
+                          changeBound)) << "the window manager did not minimise the window";
+    // The program hears of it a moment later; drawing then stops.
+    EXPECT_TRUE(WaitUntil([&] { return CpuOver(Milliseconds(250)) < 0.02; }, changeBound))
+        << "the program keeps using CPU time while minimised";
+    const double minimised = CpuOver(Milliseconds(2000));
+    std::cout << "CPU seconds over 2 s minimised: " << minimised << std::endl;
+    EXPECT_LT(minimised, 0.1);
+
+    Activate(desktop, window);
+    ASSERT_TRUE(WaitUntil([&] { return WindowState(desktop, window) == normalState; },
+                          changeBound)) << "the window manager did not restore the window";
+    // A tenth of a core at least, even on a machine busy with other tests.
+    EXPECT_TRUE(WaitUntil([&] { return CpuOver(Milliseconds(500)) > 0.05; }, changeBound))
+        << "the program does not draw continuously after being restored";
+
+    Focus(window);
+    PressKey(desktop, XK_Escape);
+    ExpectQuitsCleanly();
+}
+
+TEST_F(OnDesktop, ArgumentsChangeNothing)
+{
+    Launch({"--fullscreen", "-w", "800", "", "; kill 1", std::string(4096, 'x')});
+    const Window window = AwaitWindow();
+    ASSERT_TRUE(window);
+    const Geometry geometry = WindowGeometry(desktop, window);
+    EXPECT_EQ(geometry.width, 640);
+    EXPECT_EQ(geometry.height, 480);
+    EXPECT_TRUE(WaitUntil([&] { return AllBlack(desktop, window); }, changeBound));
+    Focus(window);
+    PressKey(desktop, XK_Escape);
+    ExpectQuitsCleanly();
+}
+
+TEST_F(OnDesktop, WithoutADisplayItFailsAtStartUp)
+{
+    Launch({}, {{"DISPLAY", std::nullopt}});
+    ASSERT_TRUE(WaitForExit(program, exitBound)) << "the program did not end";
+    EXPECT_EQ(program.status, 1);
+    EXPECT_FALSE(FindWindowNamed(desktop, caption));
+    const std::string output = ReadFile(program.outputPath);
+    if (IsClassicLibrary()) {
+        // With no X display the classic library falls back to its text-mode
+        // drivers, which cannot give OpenGL and write to the terminal.
+        std::cout << "output on the classic library: " << output << std::endl;
+        return;
+    }
+    EXPECT_EQ(output.rfind("Unable to open SDL: ", 0), 0u) << output;
+    EXPECT_EQ(output.find('\n'), output.size() - 1) << output;
+}
+
+class OnDesktopWithoutGlx : public OnDesktop {
+protected:
+    DesktopOptions Options() override
+    {
+        DesktopOptions options;
+        options.serverArguments = {"-extension", "GLX"};
+        return options;
+    }
+};
+
+TEST_F(OnDesktopWithoutGlx, FailsToOpenTheScreenSurface)
+{
+    Launch();
+    ASSERT_TRUE(WaitForExit(program, exitBound)) << "the program did not end";
+    EXPECT_EQ(program.status, 1);
+    const std::string output = ReadFile(program.outputPath);
+    EXPECT_EQ(output.rfind("Unable to open screen surface: ", 0), 0u) << output;
+    EXPECT_EQ(output.find('\n'), output.size() - 1) << output;
+    EXPECT_FALSE(FindWindowNamed(desktop, caption));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string option = argv[i];
+        const std::string value = argv[i + 1];
+        if (option == "--program") {
+            programPath = value;
+        } else if (option == "--library") {
+            library = value;
+        } else if (option == "--library-path") {
+            libraryPath = value;
+        } else {
+            std::cerr << "usage: " << argv[0]
+                      << " --program PATH [--library NAME] [--library-path DIR]\n";
+            return 2;
+        }
+    }
+    return RUN_ALL_TESTS();
+}

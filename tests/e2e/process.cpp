@@ -1,0 +1,164 @@
+#include "process.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+[[noreturn]] void ChildFails(const char* what)
+{
+    dprintf(STDERR_FILENO, "end-to-end driver: %s: %s\n", what, strerror(errno));
+    _exit(127);
+}
+
+void Reap(Process& process, int status)
+{
+    process.ended = true;
+    process.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+Process Spawn(const std::vector<std::string>& argv, const std::vector<EnvChange>& env,
+              const std::string& folder, int passFd)
+{
+    static int serial = 0;
+    Process process;
+    const std::string stem = folder + "/" + std::to_string(++serial) + "-" +
+                             argv.front().substr(argv.front().rfind('/') + 1);
+    process.outputPath = stem + ".out";
+    process.errorPath = stem + ".err";
+
+    const pid_t parent = getpid();
+    process.pid = fork();
+    if (process.pid < 0) {
+        throw std::runtime_error(std::string("fork: ") + strerror(errno));
+    }
+    if (process.pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) {
+            _exit(127); // the driver died before the line above
+        }
+        const int out = open(process.outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = open(process.errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int in = open("/dev/null", O_RDONLY);
+        if (out < 0 || err < 0 || in < 0) {
+            ChildFails("open");
+        }
+        if (passFd != -1 && dup2(passFd, 3) < 0) {
+            ChildFails("dup2");
+        }
+        dup2(in, STDIN_FILENO);
+        dup2(out, STDOUT_FILENO);
+        dup2(err, STDERR_FILENO);
+        for (const EnvChange& change : env) {
+            if (change.second) {
+                setenv(change.first.c_str(), change.second->c_str(), 1);
+            } else {
+                unsetenv(change.first.c_str());
+            }
+        }
+        std::vector<char*> args;
+        for (const std::string& arg : argv) {
+            args.push_back(const_cast<char*>(arg.c_str()));
+        }
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        ChildFails(args[0]);
+    }
+    return process;
+}
+
+bool Running(Process& process)
+{
+    if (process.ended || process.pid < 0) {
+        return false;
+    }
+    int status = 0;
+    if (waitpid(process.pid, &status, WNOHANG) == process.pid) {
+        Reap(process, status);
+        return false;
+    }
+    return true;
+}
+
+bool WaitForExit(Process& process, Milliseconds bound)
+{
+    return WaitUntil([&] { return !Running(process); }, bound);
+}
+
+void Stop(Process& process, Milliseconds grace)
+{
+    if (!Running(process)) {
+        return;
+    }
+    kill(process.pid, SIGTERM);
+    if (!WaitForExit(process, grace)) {
+        kill(process.pid, SIGKILL);
+        int status = 0;
+        waitpid(process.pid, &status, 0);
+        Reap(process, status);
+    }
+}
+
+double CpuSeconds(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // The command name may hold blanks and parentheses: count from the last ')'.
+    const size_t end = text.rfind(')');
+    if (end == std::string::npos) {
+        return -1;
+    }
+    std::istringstream fields(text.substr(end + 2));
+    std::string field;
+    unsigned long long utime = 0, stime = 0;
+    for (int index = 3; fields >> field; ++index) {
+        if (index == 14) {
+            utime = std::stoull(field);
+        } else if (index == 15) {
+            stime = std::stoull(field);
+            break;
+        }
+    }
+    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+std::string MakeScratchFolder()
+{
+    const char* tmp = getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/vantrel-e2e-XXXXXX";
+    if (!mkdtemp(&pattern[0])) {
+        throw std::runtime_error(std::string("mkdtemp: ") + strerror(errno));
+    }
+    return pattern;
+}
+
+void RemoveFolder(const std::string& folder)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execlp("rm", "rm", "-rf", "--", folder.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (pid > 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }
+}

@@ -1,0 +1,63 @@
+// Child processes of the end-to-end driver: started with their output in
+// files, waited for with a bound, and measured through /proc. Every child
+// is killed when the driver dies, so a crashed test leaves nothing behind.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+using Milliseconds = std::chrono::milliseconds;
+
+// An environment change for a child: a value to set, or none to unset.
+using EnvChange = std::pair<std::string, std::optional<std::string>>;
+
+struct Process {
+    pid_t pid = -1;
+    std::string outputPath; // its standard output
+    std::string errorPath;  // its standard error
+    bool ended = false;
+    int status = -1;        // exit status once ended; -1 when a signal ended it
+};
+
+// Starts argv[0] (searched on PATH) with the given environment changes.
+// When passFd is not -1, the child gets that descriptor as its fd 3.
+Process Spawn(const std::vector<std::string>& argv, const std::vector<EnvChange>& env,
+              const std::string& folder, int passFd = -1);
+
+// Waits up to `bound` for the process to end; true once it has.
+bool WaitForExit(Process& process, Milliseconds bound);
+
+// True while the process has not ended.
+bool Running(Process& process);
+
+// Ends the process: SIGTERM, then SIGKILL if it does not go within `grace`.
+void Stop(Process& process, Milliseconds grace = Milliseconds(2000));
+
+// The CPU time, user and system, that the process has used so far.
+double CpuSeconds(pid_t pid);
+
+std::string ReadFile(const std::string& path);
+
+// Polls `condition` every few milliseconds until it holds or `bound` passes.
+template <typename Condition>
+bool WaitUntil(Condition condition, Milliseconds bound)
+{
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(Milliseconds(10));
+    }
+    return true;
+}
+
+// A fresh folder for one test's files, and its removal.
+std::string MakeScratchFolder();
+void RemoveFolder(const std::string& folder);
