@@ -8,6 +8,9 @@
 // SDL owns it and releases it at SDL_Quit.
 extern SDL_Surface* screen;
 
+// Settles how SDL will reach the display; runs before SDL_Init.
+void PrepareVideoDriver();
+
 // Opens the 640x480 OpenGL window and makes its context current.
 // Returns only with screen set; ends the process when no surface is had.
 void OpenVideoSurface();

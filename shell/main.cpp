@@ -13,12 +13,7 @@ namespace {
 
 void OpenSdl()
 {
-    // The SDL 1.2 compatibility library otherwise renders GL into an
-    // offscreen framebuffer of the first mode's size and copies it at every
-    // swap: slower, and cut off after a resize. The classic library ignores
-    // this; a user's own setting wins.
-    setenv("SDL12COMPAT_OPENGL_SCALING", "0", 0);
-
+    PrepareVideoDriver();
     if (SDL_Init(SDL_INIT_VIDEO) < 0) {
         printf("Unable to open SDL: %s\n", SDL_GetError());
         exit(1);

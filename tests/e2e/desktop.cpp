@@ -6,6 +6,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <csignal>
 #include <poll.h>
 #include <stdexcept>
 #include <unistd.h>
@@ -165,6 +166,17 @@ void StopDesktop(Desktop& desktop)
     if (!desktop.folder.empty()) {
         RemoveFolder(desktop.folder);
         desktop.folder.clear();
+    }
+}
+
+void KillServer(Desktop& desktop)
+{
+    if (desktop.x) {
+        XCloseDisplay(desktop.x);
+        desktop.x = nullptr;
+    }
+    if (Running(desktop.server)) {
+        kill(desktop.server.pid, SIGKILL);
     }
 }
 

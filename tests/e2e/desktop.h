@@ -36,6 +36,10 @@ struct DesktopOptions {
 void StartDesktop(Desktop& desktop, const DesktopOptions& options = DesktopOptions());
 void StopDesktop(Desktop& desktop);
 
+// Kills the X server under its clients, as a crash would. The driver lets go
+// of its own connection first, since Xlib would end the driver too.
+void KillServer(Desktop& desktop);
+
 Window ScreenWindow(Desktop& desktop);
 
 // The client window whose WM_NAME is `name`, or 0.

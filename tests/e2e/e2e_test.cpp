@@ -26,11 +26,6 @@ std::string programPath;
 std::string library = "installed";
 std::string libraryPath;
 
-bool IsClassicLibrary()
-{
-    return library.rfind("classic", 0) == 0;
-}
-
 class OnDesktop : public testing::Test {
 protected:
     void SetUp() override
@@ -235,21 +230,48 @@ TEST_F(OnDesktop, ArgumentsChangeNothing)
     ExpectQuitsCleanly();
 }
 
-TEST_F(OnDesktop, WithoutADisplayItFailsAtStartUp)
+// A DISPLAY that leads nowhere: SDL's video subsystem does not start.
+class WithoutADisplay : public OnDesktop,
+                        public testing::WithParamInterface<std::optional<std::string>> {};
+
+TEST_P(WithoutADisplay, FailsToOpenSdlWithOneLine)
 {
-    Launch({}, {{"DISPLAY", std::nullopt}});
+    Launch({}, {{"DISPLAY", GetParam()}});
     ASSERT_TRUE(WaitForExit(program, exitBound)) << "the program did not end";
     EXPECT_EQ(program.status, 1);
-    EXPECT_FALSE(FindWindowNamed(desktop, caption));
     const std::string output = ReadFile(program.outputPath);
-    if (IsClassicLibrary()) {
-        // With no X display the classic library falls back to its text-mode
-        // drivers, which cannot give OpenGL and write to the terminal.
-        std::cout << "output on the classic library: " << output << std::endl;
-        return;
-    }
     EXPECT_EQ(output.rfind("Unable to open SDL: ", 0), 0u) << output;
     EXPECT_EQ(output.find('\n'), output.size() - 1) << output;
+    EXPECT_FALSE(FindWindowNamed(desktop, caption));
+}
+
+INSTANTIATE_TEST_SUITE_P(OnDesktop, WithoutADisplay,
+                         testing::Values(std::nullopt, std::optional<std::string>(":99999"),
+                                         std::optional<std::string>(""),
+                                         std::optional<std::string>("garbage")),
+                         [](const testing::TestParamInfo<std::optional<std::string>>& info) {
+                             if (!info.param) {
+                                 return std::string("Unset");
+                             }
+                             return info.param->empty() ? std::string("Empty")
+                                    : (*info.param)[0] == ':' ? std::string("NoSuchServer")
+                                                              : std::string("Garbage");
+                         });
+
+TEST_F(OnDesktop, EndsPromptlyWhenTheXServerDies)
+{
+    Launch();
+    ASSERT_TRUE(AwaitWindow());
+    KillServer(desktop);
+    const auto killed = std::chrono::steady_clock::now();
+    const bool ended = WaitForExit(program, Milliseconds(2000));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - killed).count();
+    if (ended) {
+        std::cout << "ended " << seconds << " s after the X server was killed" << std::endl;
+    }
+    ASSERT_TRUE(ended) << "still running 2 s after the X server died, "
+                       << CpuSeconds(program.pid) << " CPU seconds used";
+    EXPECT_NE(program.status, 0);
 }
 
 class OnDesktopWithoutGlx : public OnDesktop {

@@ -16,11 +16,11 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-const std::string sdlInit = "SDL_Init(0x20) with SDL12COMPAT_OPENGL_SCALING=0";
+const std::string sdlInit = "SDL_Init(0x20)";
 const std::string keyRepeat = "SDL_EnableKeyRepeat(500, 30)";
 
 const Calls normalRun = {
-    sdlInit, keyRepeat, "OpenVideoSurface", "glewInit", "PrepareGl",
+    "PrepareVideoDriver", sdlInit, keyRepeat, "OpenVideoSurface", "glewInit", "PrepareGl",
     "StartApp", "RunEventLoop", "StopApp", "SDL_Quit",
 };
 
@@ -36,7 +36,6 @@ ChildResult RunMain(const Start& start, std::vector<std::string> args = {"vantre
         fake::Reset(start.script, "stale error");
         prepareGlResult = start.prepareGl;
         startAppResult = start.startApp;
-        unsetenv("SDL12COMPAT_OPENGL_SCALING");
         std::vector<char*> argv;
         for (std::string& arg : args) {
             argv.push_back(&arg[0]);
@@ -89,14 +88,15 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // Nothing to release yet: SDL_Quit is not registered.
         Fatal{"SdlDoesNotStart", Failing([](Start& s) { s.script.initResult = -1; }),
-              "Unable to open SDL: no video driver\n", {sdlInit}},
+              "Unable to open SDL: no video driver\n", {"PrepareVideoDriver", sdlInit}},
         Fatal{"GlSetUpFails", Failing([](Start& s) { s.prepareGl = false; }),
               "Can't init GL: stale error\n",
-              {sdlInit, keyRepeat, "OpenVideoSurface", "glewInit", "PrepareGl", "SDL_Quit"}},
+              {"PrepareVideoDriver", sdlInit, keyRepeat, "OpenVideoSurface", "glewInit",
+               "PrepareGl", "SDL_Quit"}},
         Fatal{"AppStartFails", Failing([](Start& s) { s.startApp = false; }),
               "App init failed: stale error\n",
-              {sdlInit, keyRepeat, "OpenVideoSurface", "glewInit", "PrepareGl", "StartApp",
-               "SDL_Quit"}}),
+              {"PrepareVideoDriver", sdlInit, keyRepeat, "OpenVideoSurface", "glewInit",
+               "PrepareGl", "StartApp", "SDL_Quit"}}),
     [](const testing::TestParamInfo<Fatal>& info) { return info.param.name; });
 
 TEST(Entry, GoesOnWithoutKeyRepeat)
@@ -135,43 +135,5 @@ TEST(Entry, ArgumentsChangeNothing)
         EXPECT_EQ(run.calls, plain.calls) << args.size() << " arguments";
     }
 }
-
-struct Hint {
-    const char* name;
-    const char* userValue; // null: the user did not set it
-    const char* seenAtInit;
-};
-
-void PrintTo(const Hint& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
-class ScalingHint : public testing::TestWithParam<Hint> {};
-
-TEST_P(ScalingHint, IsSetBeforeSdlStartsUnlessTheUserSetIt)
-{
-    const Hint& hint = GetParam();
-    const ChildResult run = RunInChild([&] {
-        fake::Reset();
-        prepareGlResult = startAppResult = true;
-        unsetenv("SDL12COMPAT_OPENGL_SCALING");
-        if (hint.userValue) {
-            setenv("SDL12COMPAT_OPENGL_SCALING", hint.userValue, 1);
-        }
-        char name[] = "vantrel";
-        char* argv[] = {name, nullptr};
-        SDL_main(1, argv);
-    });
-    ASSERT_FALSE(run.calls.empty());
-    EXPECT_EQ(run.calls.front(), hint.seenAtInit);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Entry, ScalingHint,
-    testing::Values(Hint{"Absent", nullptr, "SDL_Init(0x20) with SDL12COMPAT_OPENGL_SCALING=0"},
-                    Hint{"UserOn", "1", "SDL_Init(0x20) with SDL12COMPAT_OPENGL_SCALING=1"},
-                    Hint{"UserEmpty", "", "SDL_Init(0x20) with SDL12COMPAT_OPENGL_SCALING="}),
-    [](const testing::TestParamInfo<Hint>& info) { return info.param.name; });
 
 } // namespace

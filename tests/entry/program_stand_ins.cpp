@@ -9,6 +9,11 @@ bool startAppResult = true;
 
 SDL_Surface* screen = nullptr;
 
+void PrepareVideoDriver()
+{
+    fake::Record("PrepareVideoDriver");
+}
+
 void OpenVideoSurface()
 {
     fake::Record("OpenVideoSurface");

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+struct _XDisplay; // Xlib's display, without Xlib's header and its macros
+
 namespace fake {
 
 struct Script {
@@ -27,7 +29,13 @@ struct Script {
     bool keyboardUnavailable = false; // SDL_GetKeyState answers null
     unsigned glewInitResult = 0;      // GLEW_OK
     bool videoModeSet = false;        // a video mode is set before the test starts
+    Uint8 linkedPatch = 60;           // SDL_Linked_Version: 1.2.60, the compatibility library
 };
+
+using IoErrorHandler = int (*)(_XDisplay*);
+
+// The handler last given to XSetIOErrorHandler.
+IoErrorHandler InstalledIoErrorHandler();
 
 // Forgets all calls, events and failures and makes `script` the new script.
 // SDL's error text starts as `error`.
@@ -37,6 +45,10 @@ void Reset(const Script& script = Script(), const std::string& error = "");
 const Script& CurrentScript();
 const std::vector<std::string>& Calls();
 void Record(const std::string& call);
+
+// From now on also writes each call, a line each, to `fd` as it is made, so
+// that they outlive a process that ends abruptly.
+void MirrorCallsTo(int fd);
 
 // Events entering the queue now, and in a later batch.
 void Queue(const std::vector<SDL_Event>& events);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <unistd.h>
 
 namespace fake {
 namespace {
@@ -14,6 +15,7 @@ const size_t maxCalls = 100000;
 
 Script script;
 std::vector<std::string> calls;
+int mirrorFd = -1;
 std::deque<SDL_Event> queue;
 std::deque<std::vector<SDL_Event>> later;
 size_t videoModeCalls = 0;
@@ -138,6 +140,17 @@ void Record(const std::string& call)
         abort();
     }
     calls.push_back(call);
+    if (mirrorFd != -1) {
+        const std::string line = call + "\n";
+        if (write(mirrorFd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
+            abort();
+        }
+    }
+}
+
+void MirrorCallsTo(int fd)
+{
+    mirrorFd = fd;
 }
 
 void Queue(const std::vector<SDL_Event>& events)
@@ -230,13 +243,20 @@ extern "C" {
 
 int SDL_Init(Uint32 flags)
 {
-    const char* scaling = getenv("SDL12COMPAT_OPENGL_SCALING");
-    Record(Format("SDL_Init(0x%x) with SDL12COMPAT_OPENGL_SCALING%s%s", flags,
-                  scaling ? "=" : " unset", scaling ? scaling : ""));
+    Record(Format("SDL_Init(0x%x)", flags));
     if (fake::script.initResult < 0) {
         fake::error = "no video driver";
     }
     return fake::script.initResult;
+}
+
+const SDL_version* SDL_Linked_Version(void)
+{
+    static SDL_version version;
+    version.major = 1;
+    version.minor = 2;
+    version.patch = fake::script.linkedPatch;
+    return &version;
 }
 
 void SDL_Quit(void)

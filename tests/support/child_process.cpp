@@ -10,19 +10,6 @@
 namespace {
 
 const unsigned childSeconds = 10;
-int callsFd = -1;
-
-// Registered before the body runs, so it runs after the body's own exit
-// handlers and sees their calls too.
-void WriteCalls()
-{
-    for (const std::string& call : fake::Calls()) {
-        const std::string line = call + "\n";
-        if (write(callsFd, line.data(), line.size()) < 0) {
-            _exit(125);
-        }
-    }
-}
 
 std::string ReadAll(FILE* file)
 {
@@ -66,8 +53,13 @@ ChildResult RunInChild(const std::function<void()>& body)
     if (child == 0) {
         alarm(childSeconds);
         dup2(fileno(output), STDOUT_FILENO);
-        callsFd = fileno(calls);
-        atexit(WriteCalls);
+        // The calls made before the fork are the child's too.
+        for (const std::string& call : fake::Calls()) {
+            const std::string line = call + "\n";
+            fputs(line.c_str(), calls);
+        }
+        fflush(calls);
+        fake::MirrorCallsTo(fileno(calls));
         body();
         fake::Record("<returned>");
         exit(0);

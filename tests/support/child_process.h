@@ -1,7 +1,7 @@
 // Runs a piece of the program in a child process, so that paths which end
 // the process with exit() can be checked: the exit status, what was printed
-// on standard output, and every call the fake platform recorded up to and
-// including the exit handlers.
+// on standard output, and every call the fake platform recorded, up to the
+// very end of the process: exit handlers, and paths that skip them, too.
 #pragma once
 
 #include <functional>

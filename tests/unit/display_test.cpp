@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -140,10 +141,90 @@ INSTANTIATE_TEST_SUITE_P(
         Switch{"Refused", true, 0,
                {"SDL_GetVideoSurface -> surface", "SDL_WM_ToggleFullScreen(surface) -> 0"},
                "Unable to toggle fullscreen: toggle refused\n"},
-        Switch{"Failed", true, -1,
+        Switch{"ToggleError", true, -1,
                {"SDL_GetVideoSurface -> surface", "SDL_WM_ToggleFullScreen(surface) -> -1"},
                "Unable to toggle fullscreen: toggle refused\n"}),
     [](const testing::TestParamInfo<Switch>& info) { return info.param.name; });
+
+struct Driver {
+    const char* name;
+    Uint8 linkedPatch;            // 15: the classic library; 60: the compatibility one
+    const char* userScaling;      // SDL12COMPAT_OPENGL_SCALING before; null: unset
+    const char* userDriver;       // SDL_VIDEODRIVER before; null: unset
+    const char* scaling;          // ... and after
+    const char* driver;
+};
+
+void PrintTo(const Driver& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class PrepareVideoDriverTest : public testing::TestWithParam<Driver> {};
+
+std::string Variable(const char* name)
+{
+    const char* value = getenv(name);
+    return std::string(name) + (value ? "=" + std::string(value) : " unset");
+}
+
+TEST_P(PrepareVideoDriverTest, SetsWhatTheUserLeftUnset)
+{
+    const Driver& driver = GetParam();
+    fake::Script script;
+    script.linkedPatch = driver.linkedPatch;
+    fake::Reset(script);
+    const ChildResult run = RunInChild([&] {
+        for (const auto& variable : {std::make_pair("SDL12COMPAT_OPENGL_SCALING", driver.userScaling),
+                                     std::make_pair("SDL_VIDEODRIVER", driver.userDriver)}) {
+            if (variable.second) {
+                setenv(variable.first, variable.second, 1);
+            } else {
+                unsetenv(variable.first);
+            }
+        }
+        PrepareVideoDriver();
+        fake::Record(Variable("SDL12COMPAT_OPENGL_SCALING"));
+        fake::Record(Variable("SDL_VIDEODRIVER"));
+    });
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.calls, (Calls{"XSetIOErrorHandler(handler)", driver.scaling, driver.driver,
+                                "<returned>"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Display, PrepareVideoDriverTest,
+    testing::Values(
+        Driver{"Compat", 60, nullptr, nullptr, "SDL12COMPAT_OPENGL_SCALING=0",
+               "SDL_VIDEODRIVER unset"},
+        Driver{"CompatUserScaling", 60, "1", nullptr, "SDL12COMPAT_OPENGL_SCALING=1",
+               "SDL_VIDEODRIVER unset"},
+        Driver{"CompatUserScalingEmpty", 60, "", nullptr, "SDL12COMPAT_OPENGL_SCALING=",
+               "SDL_VIDEODRIVER unset"},
+        Driver{"CompatUserDriver", 60, nullptr, "wayland", "SDL12COMPAT_OPENGL_SCALING=0",
+               "SDL_VIDEODRIVER=wayland"},
+        Driver{"Classic", 15, nullptr, nullptr, "SDL12COMPAT_OPENGL_SCALING=0",
+               "SDL_VIDEODRIVER=x11"},
+        Driver{"ClassicUserDriver", 15, nullptr, "dga", "SDL12COMPAT_OPENGL_SCALING=0",
+               "SDL_VIDEODRIVER=dga"},
+        Driver{"CompatFirstRelease", 50, nullptr, nullptr, "SDL12COMPAT_OPENGL_SCALING=0",
+               "SDL_VIDEODRIVER unset"}),
+    [](const testing::TestParamInfo<Driver>& info) { return info.param.name; });
+
+TEST(Display, ALostDisplayEndsTheProgramWithoutSdlTeardown)
+{
+    fake::Reset();
+    const ChildResult run = RunInChild([] {
+        atexit(SDL_Quit);
+        PrepareVideoDriver();
+        ASSERT_TRUE(fake::InstalledIoErrorHandler());
+        fake::InstalledIoErrorHandler()(nullptr);
+    });
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, "");
+    // Neither SDL_Quit nor anything after the handler: the process just ends.
+    EXPECT_EQ(run.calls, Calls{"XSetIOErrorHandler(handler)"});
+}
 
 TEST(Scene, PrepareGlSetsAnOpaqueBlackClearColour)
 {
