@@ -7,6 +7,7 @@
 #include <X11/extensions/XTest.h>
 
 #include <csignal>
+#include <fstream>
 #include <poll.h>
 #include <stdexcept>
 #include <unistd.h>
@@ -142,7 +143,14 @@ void StartDesktop(Desktop& desktop, const DesktopOptions& options)
     if (!options.windowManager) {
         return;
     }
-    desktop.windowManager = Spawn({"openbox", "--sm-disable"},
+    // No key or mouse bindings: the tests' own input must reach the program,
+    // never open a menu or switch desktops.
+    const std::string config = desktop.folder + "/openbox-rc.xml";
+    std::ofstream(config) << "<?xml version=\"1.0\"?>\n"
+                             "<openbox_config xmlns=\"http://openbox.org/3.4/rc\">\n"
+                             "  <keyboard/>\n  <mouse/>\n"
+                             "</openbox_config>\n";
+    desktop.windowManager = Spawn({"openbox", "--sm-disable", "--config-file", config},
                                   {{"DISPLAY", desktop.display}, {"HOME", desktop.folder}},
                                   desktop.folder);
     const Atom check = Intern(desktop, "_NET_SUPPORTING_WM_CHECK");
@@ -262,12 +270,45 @@ long WindowState(Desktop& desktop, Window window)
     return state;
 }
 
+Area ScreenArea(Desktop& desktop, Window window)
+{
+    Area area;
+    const Geometry geometry = WindowGeometry(desktop, window);
+    Window child;
+    if (XTranslateCoordinates(desktop.x, window, DefaultRootWindow(desktop.x), 0, 0, &area.x,
+                              &area.y, &child)) {
+        area.width = geometry.width;
+        area.height = geometry.height;
+    }
+    return area;
+}
+
+void MovePointer(Desktop& desktop, int x, int y)
+{
+    XTestFakeMotionEvent(desktop.x, DefaultScreen(desktop.x), x, y, CurrentTime);
+}
+
+void SetButton(Desktop& desktop, unsigned button, bool down)
+{
+    XTestFakeButtonEvent(desktop.x, button, down ? True : False, CurrentTime);
+}
+
+void SetKey(Desktop& desktop, unsigned long keysym, bool down)
+{
+    XTestFakeKeyEvent(desktop.x, XKeysymToKeycode(desktop.x, keysym), down ? True : False,
+                      CurrentTime);
+}
+
+void Flush(Desktop& desktop)
+{
+    XFlush(desktop.x);
+}
+
 void PressKey(Desktop& desktop, unsigned long keysym, Milliseconds hold)
 {
-    const KeyCode code = XKeysymToKeycode(desktop.x, keysym);
-    XTestFakeKeyEvent(desktop.x, code, True, CurrentTime);
-    XFlush(desktop.x);
+    SetKey(desktop, keysym, true);
+    Flush(desktop);
     std::this_thread::sleep_for(hold);
-    XTestFakeKeyEvent(desktop.x, code, False, CurrentTime);
-    XFlush(desktop.x);
+    SetKey(desktop, keysym, false);
+    Flush(desktop);
 }

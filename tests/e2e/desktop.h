@@ -64,5 +64,17 @@ void Resize(Desktop& desktop, Window window, int width, int height);
 // WM_STATE: 1 normal, 3 iconic, 0 when unset.
 long WindowState(Desktop& desktop, Window window);
 
+// The window's area in screen coordinates.
+struct Area {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+Area ScreenArea(Desktop& desktop, Window window);
+
+// Pointer input through XTest; nothing is flushed until Flush.
+void MovePointer(Desktop& desktop, int x, int y);
+void SetButton(Desktop& desktop, unsigned button, bool down);
+void SetKey(Desktop& desktop, unsigned long keysym, bool down);
+void Flush(Desktop& desktop);
+
 // Presses a key through XTest and releases it `hold` later, as a hand does.
 void PressKey(Desktop& desktop, unsigned long keysym, Milliseconds hold = Milliseconds(150));

@@ -1,115 +1,14 @@
-// The shipped program on a real X server with a real window manager, on the
-// SDL 1.2 library this run was given. Every check is what a user would see.
-#include "desktop.h"
-#include "process.h"
+// The shipped program on a real X server with a real window manager. Every
+// check is what a user would see.
+#include "on_desktop.h"
 
 #include <X11/keysym.h>
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
-#include <vector>
 
 namespace {
-
-const Milliseconds windowBound(15000);
-const Milliseconds changeBound(10000);
-const Milliseconds exitBound(10000);
-const char* const caption = "Vantrel 0";
-
-// Set from the command line: the program under test, and which SDL 1.2
-// library it runs on, the installed one or one unpacked into the build tree
-// and picked through LD_LIBRARY_PATH.
-std::string programPath;
-std::string library = "installed";
-std::string libraryPath;
-
-class OnDesktop : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        std::cout << "SDL 1.2 library: " << library << std::endl;
-        RecordProperty("sdl_library", library);
-        ASSERT_FALSE(programPath.empty()) << "no --program given";
-        StartDesktop(desktop, Options());
-    }
-
-    void TearDown() override
-    {
-        if (HasFailure() && program.pid > 0) {
-            std::cout << "program stdout:\n" << ReadFile(program.outputPath)
-                      << "program stderr:\n" << ReadFile(program.errorPath) << std::endl;
-        }
-        Stop(program);
-        StopDesktop(desktop);
-    }
-
-    virtual DesktopOptions Options()
-    {
-        return DesktopOptions();
-    }
-
-    void Launch(const std::vector<std::string>& arguments = {},
-                std::vector<EnvChange> env = {})
-    {
-        std::vector<std::string> argv = {programPath};
-        argv.insert(argv.end(), arguments.begin(), arguments.end());
-        std::vector<EnvChange> all = {
-            {"DISPLAY", desktop.display},
-            {"SDL_VIDEODRIVER", std::nullopt},
-            {"SDL12COMPAT_OPENGL_SCALING", std::nullopt},
-            {"WAYLAND_DISPLAY", std::nullopt},
-        };
-        if (!libraryPath.empty()) {
-            all.push_back({"LD_LIBRARY_PATH", libraryPath});
-        }
-        all.insert(all.end(), env.begin(), env.end());
-        program = Spawn(argv, all, desktop.folder);
-    }
-
-    // Waits for the program's window to be mapped, and returns it.
-    Window AwaitWindow()
-    {
-        Window window = 0;
-        WaitUntil([&] {
-            window = FindWindowNamed(desktop, caption);
-            return (window && WindowGeometry(desktop, window).viewable) || !Running(program);
-        }, windowBound);
-        return window;
-    }
-
-    // Makes the window the one that keyboard input goes to.
-    void Focus(Window window)
-    {
-        Activate(desktop, window);
-        ASSERT_TRUE(WaitUntil([&] { return ActiveWindow(desktop) == window; }, changeBound))
-            << "the window manager did not activate the window";
-    }
-
-    void ExpectQuitsCleanly()
-    {
-        ASSERT_TRUE(WaitForExit(program, exitBound)) << "the program did not end";
-        EXPECT_EQ(program.status, 0);
-        EXPECT_EQ(ReadFile(program.outputPath), "");
-    }
-
-    bool ScreenAllBlack()
-    {
-        return AllBlack(desktop, ScreenWindow(desktop));
-    }
-
-    double CpuOver(Milliseconds interval)
-    {
-        const double before = CpuSeconds(program.pid);
-        std::this_thread::sleep_for(interval);
-        return CpuSeconds(program.pid) - before;
-    }
-
-    Desktop desktop;
-    Process program;
-};
 
 TEST_F(OnDesktop, OpensABlack640x480WindowCaptionedVantrel0)
 {
@@ -296,24 +195,3 @@ TEST_F(OnDesktopWithoutGlx, FailsToOpenTheScreenSurface)
 }
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    testing::InitGoogleTest(&argc, argv);
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string option = argv[i];
-        const std::string value = argv[i + 1];
-        if (option == "--program") {
-            programPath = value;
-        } else if (option == "--library") {
-            library = value;
-        } else if (option == "--library-path") {
-            libraryPath = value;
-        } else {
-            std::cerr << "usage: " << argv[0]
-                      << " --program PATH [--library NAME] [--library-path DIR]\n";
-            return 2;
-        }
-    }
-    return RUN_ALL_TESTS();
-}

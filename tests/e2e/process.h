@@ -42,6 +42,9 @@ void Stop(Process& process, Milliseconds grace = Milliseconds(2000));
 // The CPU time, user and system, that the process has used so far.
 double CpuSeconds(pid_t pid);
 
+// The resident set size of the process, in kilobytes; -1 when unknown.
+long ResidentKilobytes(pid_t pid);
+
 std::string ReadFile(const std::string& path);
 
 // Polls `condition` every few milliseconds until it holds or `bound` passes.

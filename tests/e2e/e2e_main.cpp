@@ -1,0 +1,26 @@
+// The end-to-end tests' entry: GoogleTest's own options, then the program
+// under test and the SDL 1.2 library it runs on.
+#include "on_desktop.h"
+
+#include <iostream>
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string option = argv[i];
+        const std::string value = argv[i + 1];
+        if (option == "--program") {
+            programPath = value;
+        } else if (option == "--library") {
+            library = value;
+        } else if (option == "--library-path") {
+            libraryPath = value;
+        } else {
+            std::cerr << "usage: " << argv[0]
+                      << " --program PATH [--library NAME] [--library-path DIR]\n";
+            return 2;
+        }
+    }
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,89 @@
+#include "on_desktop.h"
+
+#include <iostream>
+#include <thread>
+
+std::string programPath;
+std::string library = "installed";
+std::string libraryPath;
+
+const Milliseconds windowBound(15000);
+const Milliseconds changeBound(10000);
+const Milliseconds exitBound(10000);
+const char* const caption = "Vantrel 0";
+
+void OnDesktop::SetUp()
+{
+    std::cout << "SDL 1.2 library: " << library << std::endl;
+    RecordProperty("sdl_library", library);
+    ASSERT_FALSE(programPath.empty()) << "no --program given";
+    StartDesktop(desktop, Options());
+}
+
+void OnDesktop::TearDown()
+{
+    if (HasFailure() && program.pid > 0) {
+        std::cout << "program stdout:\n" << ReadFile(program.outputPath)
+                  << "program stderr:\n" << ReadFile(program.errorPath) << std::endl;
+    }
+    Stop(program);
+    StopDesktop(desktop);
+}
+
+DesktopOptions OnDesktop::Options()
+{
+    return DesktopOptions();
+}
+
+void OnDesktop::Launch(const std::vector<std::string>& arguments, std::vector<EnvChange> env)
+{
+    std::vector<std::string> argv = {programPath};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::vector<EnvChange> all = {
+        {"DISPLAY", desktop.display},
+        {"SDL_VIDEODRIVER", std::nullopt},
+        {"SDL12COMPAT_OPENGL_SCALING", std::nullopt},
+        {"WAYLAND_DISPLAY", std::nullopt},
+    };
+    if (!libraryPath.empty()) {
+        all.push_back({"LD_LIBRARY_PATH", libraryPath});
+    }
+    all.insert(all.end(), env.begin(), env.end());
+    program = Spawn(argv, all, desktop.folder);
+}
+
+Window OnDesktop::AwaitWindow()
+{
+    Window window = 0;
+    WaitUntil([&] {
+        window = FindWindowNamed(desktop, caption);
+        return (window && WindowGeometry(desktop, window).viewable) || !Running(program);
+    }, windowBound);
+    return window;
+}
+
+void OnDesktop::Focus(Window window)
+{
+    Activate(desktop, window);
+    ASSERT_TRUE(WaitUntil([&] { return ActiveWindow(desktop) == window; }, changeBound))
+        << "the window manager did not activate the window";
+}
+
+void OnDesktop::ExpectQuitsCleanly()
+{
+    ASSERT_TRUE(WaitForExit(program, exitBound)) << "the program did not end";
+    EXPECT_EQ(program.status, 0);
+    EXPECT_EQ(ReadFile(program.outputPath), "");
+}
+
+bool OnDesktop::ScreenAllBlack()
+{
+    return AllBlack(desktop, ScreenWindow(desktop));
+}
+
+double OnDesktop::CpuOver(Milliseconds interval)
+{
+    const double before = CpuSeconds(program.pid);
+    std::this_thread::sleep_for(interval);
+    return CpuSeconds(program.pid) - before;
+}

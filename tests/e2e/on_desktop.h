@@ -1,0 +1,43 @@
+// The fixture every end-to-end test shares: a fresh virtual desktop, and
+// the program under test started on it, on the SDL 1.2 library this run was
+// given.
+#pragma once
+
+#include "desktop.h"
+#include "process.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// Set from the command line: the program under test, and which SDL 1.2
+// library it runs on, the installed one or one unpacked into the build tree
+// and picked through LD_LIBRARY_PATH.
+extern std::string programPath;
+extern std::string library;
+extern std::string libraryPath;
+
+extern const Milliseconds windowBound;
+extern const Milliseconds changeBound;
+extern const Milliseconds exitBound;
+extern const char* const caption;
+
+class OnDesktop : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    virtual DesktopOptions Options();
+
+    void Launch(const std::vector<std::string>& arguments = {}, std::vector<EnvChange> env = {});
+    // Waits for the program's window to be mapped, and returns it (0 if none).
+    Window AwaitWindow();
+    // Makes the window the one that keyboard input goes to.
+    void Focus(Window window);
+    void ExpectQuitsCleanly();
+    bool ScreenAllBlack();
+    double CpuOver(Milliseconds interval);
+
+    Desktop desktop;
+    Process program;
+};
