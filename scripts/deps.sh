@@ -49,7 +49,8 @@ InstallEndToEndPackages() {
     esac
 }
 
-# Configures and builds into the build folder given as $1.
+# Configures and builds into the build folder given as $1, with the CMake
+# options that follow.
 Build() {
     cmake -S "$root" -B "$1" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${@:2}"
     cmake --build "$1" --parallel "$(nproc)"

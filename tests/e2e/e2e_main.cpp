@@ -16,9 +16,12 @@ int main(int argc, char** argv)
             library = value;
         } else if (option == "--library-path") {
             libraryPath = value;
+        } else if (option == "--leak-suppressions") {
+            leakSuppressions = value;
         } else {
             std::cerr << "usage: " << argv[0]
-                      << " --program PATH [--library NAME] [--library-path DIR]\n";
+                      << " --program PATH [--library NAME] [--library-path DIR]"
+                      << " [--leak-suppressions FILE]\n";
             return 2;
         }
     }

@@ -6,6 +6,7 @@
 std::string programPath;
 std::string library = "installed";
 std::string libraryPath;
+std::string leakSuppressions;
 
 const Milliseconds windowBound(15000);
 const Milliseconds changeBound(10000);
@@ -47,6 +48,12 @@ void OnDesktop::Launch(const std::vector<std::string>& arguments, std::vector<En
     };
     if (!libraryPath.empty()) {
         all.push_back({"LD_LIBRARY_PATH", libraryPath});
+    }
+    if (!leakSuppressions.empty()) {
+        // Full stacks, so that suppressions can name the libraries' own frames.
+        all.push_back({"ASAN_OPTIONS", "fast_unwind_on_malloc=0"});
+        all.push_back({"LSAN_OPTIONS", "suppressions=" + leakSuppressions + ":print_suppressions=0"});
+        all.push_back({"UBSAN_OPTIONS", "print_stacktrace=1"});
     }
     all.insert(all.end(), env.begin(), env.end());
     program = Spawn(argv, all, desktop.folder);

@@ -17,6 +17,8 @@
 extern std::string programPath;
 extern std::string library;
 extern std::string libraryPath;
+// The sanitizer build's leak suppressions; empty for the release build.
+extern std::string leakSuppressions;
 
 extern const Milliseconds windowBound;
 extern const Milliseconds changeBound;
