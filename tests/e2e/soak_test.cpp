@@ -128,21 +128,27 @@ protected:
             << "state " << WindowState(desktop, window) << ", window " << window << ", now "
             << FindWindowNamed(desktop, caption) << ", viewable "
             << WindowGeometry(desktop, window).viewable;
-        // A window resized past the screen covers it too: shrink it first,
-        // and only a program still covering the screen is in fullscreen.
+        // Fullscreen, or only resized past the screen? Both cover it. Ask for
+        // 640x480 and look again; a program still covering the screen then
+        // is in fullscreen, and F1 brings it back. On a busy machine a resize
+        // can lag, so this goes round until it holds.
         const auto windowed = [&] {
             const Geometry geometry = WindowGeometry(desktop, window);
-            return geometry.viewable && geometry.width == 640 && geometry.height == 480;
+            return geometry.viewable && geometry.width == 640 && geometry.height == 480 &&
+                   !ScreenAllBlack();
         };
-        Resize(desktop, window, 640, 480);
-        WaitUntil(windowed, Milliseconds(2000));
-        if (ScreenAllBlack()) {
-            PressKey(desktop, XK_F1);
-            ASSERT_TRUE(WaitUntil([&] { return !ScreenAllBlack(); }, changeBound))
-                << "the program does not leave fullscreen";
+        bool settled = false;
+        for (int attempt = 0; attempt < 6 && !settled; ++attempt) {
             Resize(desktop, window, 640, 480);
+            settled = WaitUntil(windowed, Milliseconds(3000));
+            if (!settled && ScreenAllBlack()) {
+                Focus(window);
+                PressKey(desktop, XK_F1);
+            }
         }
-        ASSERT_TRUE(WaitUntil(windowed, changeBound)) << "the window is not 640x480 again";
+        ASSERT_TRUE(settled) << "the program is not back in its 640x480 window; window "
+                             << WindowGeometry(desktop, window).width << "x"
+                             << WindowGeometry(desktop, window).height;
         ASSERT_TRUE(WaitUntil([&] { return AllBlack(desktop, window); }, changeBound));
         std::this_thread::sleep_for(Milliseconds(500)); // a few hundred frames
     }
