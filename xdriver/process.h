@@ -42,8 +42,14 @@ void Stop(Process& process, Milliseconds grace = Milliseconds(2000));
 // The CPU time, user and system, that the process has used so far.
 double CpuSeconds(pid_t pid);
 
-// The resident set size of the process, in kilobytes; -1 when unknown.
+// The resident set size of the process, now and at its peak, in kilobytes;
+// -1 when unknown.
 long ResidentKilobytes(pid_t pid);
+long PeakResidentKilobytes(pid_t pid);
+
+// How often the process's threads, all of them, have gone to sleep of their
+// own accord so far: its wake-ups.
+long VoluntaryContextSwitches(pid_t pid);
 
 std::string ReadFile(const std::string& path);
 

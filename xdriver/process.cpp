@@ -1,6 +1,7 @@
 #include "process.h"
 
 #include <cerrno>
+#include <dirent.h>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -134,16 +135,49 @@ double CpuSeconds(pid_t pid)
     return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-long ResidentKilobytes(pid_t pid)
+namespace {
+
+long StatusField(const std::string& path, const std::string& field)
 {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::ifstream status(path);
     std::string line;
     while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) {
-            return std::stol(line.substr(6));
+        if (line.rfind(field, 0) == 0) {
+            return std::stol(line.substr(field.size()));
         }
     }
     return -1;
+}
+
+} // namespace
+
+long ResidentKilobytes(pid_t pid)
+{
+    return StatusField("/proc/" + std::to_string(pid) + "/status", "VmRSS:");
+}
+
+long PeakResidentKilobytes(pid_t pid)
+{
+    return StatusField("/proc/" + std::to_string(pid) + "/status", "VmHWM:");
+}
+
+long VoluntaryContextSwitches(pid_t pid)
+{
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* folder = opendir(tasks.c_str());
+    if (!folder) {
+        return -1;
+    }
+    long total = 0;
+    while (const dirent* entry = readdir(folder)) {
+        if (entry->d_name[0] != '.') {
+            const long switches =
+                StatusField(tasks + "/" + entry->d_name + "/status", "voluntary_ctxt_switches:");
+            total += switches > 0 ? switches : 0;
+        }
+    }
+    closedir(folder);
+    return total;
 }
 
 std::string ReadFile(const std::string& path)

@@ -1,4 +1,4 @@
-// A virtual desktop for one test: an Xvfb server on a free display with a
+// A virtual desktop for one test or benchmark: an Xvfb server on a free display with a
 // real EWMH window manager (openbox) on it, and the Xlib requests a user's
 // desktop would make of a window: activate, close, iconify, resize, type.
 #pragma once

@@ -1,0 +1,21 @@
+# vantrel is built against the installed SDL 1.2 library; the tests and the
+# benchmark also run it on the other one, whose runtime is unpacked from its
+# Debian package into the build tree and picked with LD_LIBRARY_PATH.
+#   INSTALLED_SDL, OTHER_SDL: "compat" or "classic"
+#   OTHER_SDL_PACKAGE:        the other library's runtime package
+#   OTHER_SDL_DIR:            where its libSDL-1.2.so.0 is once unpacked
+#   UNPACK_OTHER_SDL:         the command that unpacks it (does nothing twice)
+set(other_sdl_root ${PROJECT_BINARY_DIR}/other-sdl)
+if(SDL_VERSION VERSION_GREATER_EQUAL 1.2.50)
+    set(INSTALLED_SDL compat)
+    set(OTHER_SDL classic)
+    set(OTHER_SDL_PACKAGE libsdl1.2debian)
+    set(OTHER_SDL_DIR ${other_sdl_root}/usr/lib/x86_64-linux-gnu)
+else()
+    set(INSTALLED_SDL classic)
+    set(OTHER_SDL compat)
+    set(OTHER_SDL_PACKAGE libsdl1.2-compat)
+    set(OTHER_SDL_DIR ${other_sdl_root}/usr/lib/x86_64-linux-gnu/sdl12-compat)
+endif()
+set(UNPACK_OTHER_SDL ${PROJECT_SOURCE_DIR}/scripts/unpack-deb
+    ${OTHER_SDL_PACKAGE} ${other_sdl_root} ${OTHER_SDL_DIR}/libSDL-1.2.so.0)
