@@ -1,7 +1,7 @@
 // Measures vantrel on each SDL 1.2 library against the platform's limit (a
 // plain GLX program) and two peers (SDL2, GLFW), on a virtual desktop.
-// Runs are interleaved round by round, each program once a round, and every
-// figure is also given as a ratio to the reference of the same round.
+// Runs are interleaved with runs of the reference, and every figure is also
+// given as a ratio to the reference runs on either side.
 #include "desktop.h"
 #include "process.h"
 
@@ -269,21 +269,49 @@ int main(int argc, char** argv)
         std::cerr << error.what() << "\n";
         return 1;
     }
+    // Every run stands between two runs of the reference, and is compared
+    // with their mean: the machine's load drifts, but slowly.
+    //   reference, A, reference, B, ..., reference, A, reference, B, ..., reference
     std::vector<std::vector<Run>> runs(programs.size());
+    std::vector<std::vector<Run>> references(programs.size()); // the mean of each run's two
+    std::vector<Run> referenceRuns;
     int serial = 0;
     bool failed = false;
-    for (int round = 0; round < settings.rounds; ++round) {
-        for (size_t p = 0; p < programs.size(); ++p) {
-            Run run = Measure(desktop, programs[p], settings, ++serial);
-            std::cerr << "round " << round + 1 << ", " << programs[p].name << ": "
-                      << (run.error.empty() ? Format("%.0f fps, first frame %.0f ms", run.fps,
-                                                     run.firstFrameMs)
-                                            : "FAILED: " + run.error)
-                      << "\n";
-            failed = failed || !run.error.empty();
-            runs[p].push_back(run);
+    const auto measure = [&](size_t p, int round) {
+        Run run = Measure(desktop, programs[p], settings, ++serial);
+        std::cerr << "round " << round + 1 << ", " << programs[p].name << ": "
+                  << (run.error.empty() ? Format("%.0f fps, first frame %.0f ms", run.fps,
+                                                 run.firstFrameMs)
+                                        : "FAILED: " + run.error)
+                  << "\n";
+        failed = failed || !run.error.empty();
+        return run;
+    };
+    std::vector<std::pair<size_t, size_t>> pending; // (program, its run) awaiting the next reference
+    for (int round = 0; round <= settings.rounds; ++round) {
+        for (size_t p = 1; p < programs.size() || (round == settings.rounds && p == 1); ++p) {
+            referenceRuns.push_back(measure(0, round));
+            for (const auto& [program, index] : pending) {
+                const Run& before = referenceRuns[referenceRuns.size() - 2];
+                const Run& after = referenceRuns.back();
+                Run mean;
+                mean.error = before.error.empty() ? after.error : before.error;
+                mean.fps = (before.fps + after.fps) / 2;
+                mean.firstFrameMs = (before.firstFrameMs + after.firstFrameMs) / 2;
+                mean.peakMegabytes = (before.peakMegabytes + after.peakMegabytes) / 2;
+                references[program].resize(index + 1);
+                references[program][index] = mean;
+            }
+            pending.clear();
+            if (round == settings.rounds) {
+                break; // the closing reference
+            }
+            runs[p].push_back(measure(p, round));
+            pending.emplace_back(p, runs[p].size() - 1);
         }
     }
+    runs[0] = referenceRuns;
+    references[0] = referenceRuns;
     StopDesktop(desktop);
 
     std::ostringstream table;
@@ -299,8 +327,8 @@ int main(int argc, char** argv)
                 wakeUps.push_back(static_cast<double>(run.idleWakeUps));
             }
         }
-        const Summary fpsRatio = Summarise(Ratios(mine, runs[0], &Run::fps));
-        const Summary firstRatio = Summarise(Ratios(mine, runs[0], &Run::firstFrameMs));
+        const Summary fpsRatio = Summarise(Ratios(mine, references[p], &Run::fps));
+        const Summary firstRatio = Summarise(Ratios(mine, references[p], &Run::firstFrameMs));
         const Summary first = Summarise(Values(mine, &Run::firstFrameMs));
         table << "| " << programs[p].name << " | " << Spread(Summarise(Values(mine, &Run::fps)), "%.0f")
               << " | " << Spread(fpsRatio, "%.3f") << " | " << Spread(first, "%.0f") << " | "
@@ -308,14 +336,14 @@ int main(int argc, char** argv)
               << Spread(Summarise(Values(mine, &Run::idleCpuSeconds)), "%.2f") << " | "
               << Spread(Summarise(wakeUps), "%.0f") << " | "
               << Spread(Summarise(Values(mine, &Run::peakMegabytes)), "%.1f") << " | "
-              << Spread(Summarise(Ratios(mine, runs[0], &Run::peakMegabytes)), "%.3f") << " |\n";
+              << Spread(Summarise(Ratios(mine, references[p], &Run::peakMegabytes)), "%.3f") << " |\n";
         data << '"' << programs[p].name << "\" " << fpsRatio.median << " " << fpsRatio.low << " "
              << fpsRatio.high << " " << first.median << " " << first.low << " " << first.high
              << "\n";
     }
     data.close();
     table << "\nMedian (min–max) over " << settings.rounds << " rounds; ×ref: the ratio to the "
-          << "reference of the same round. Frames counted over " << settings.window
+          << "mean of the reference runs just before and after. Frames counted over " << settings.window
           << " s from " << settings.skip << " s after the first frame.\n";
     std::cout << table.str();
     std::ofstream(settings.out + "/bench.md") << table.str();
