@@ -136,12 +136,7 @@ class WithoutADisplay : public OnDesktop,
 TEST_P(WithoutADisplay, FailsToOpenSdlWithOneLine)
 {
     Launch({}, {{"DISPLAY", GetParam()}});
-    ASSERT_TRUE(WaitForExit(program, exitBound)) << "the program did not end";
-    EXPECT_EQ(program.status, 1);
-    const std::string output = ReadFile(program.outputPath);
-    EXPECT_EQ(output.rfind("Unable to open SDL: ", 0), 0u) << output;
-    EXPECT_EQ(output.find('\n'), output.size() - 1) << output;
-    EXPECT_FALSE(FindWindowNamed(desktop, caption));
+    ExpectFailsWithOneLine("Unable to open SDL: ");
 }
 
 INSTANTIATE_TEST_SUITE_P(OnDesktop, WithoutADisplay,
@@ -164,7 +159,8 @@ TEST_F(OnDesktop, EndsPromptlyWhenTheXServerDies)
     KillServer(desktop);
     const auto killed = std::chrono::steady_clock::now();
     const bool ended = WaitForExit(program, Milliseconds(2000));
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - killed).count();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - killed).count();
     if (ended) {
         std::cout << "ended " << seconds << " s after the X server was killed" << std::endl;
     }
@@ -186,12 +182,7 @@ protected:
 TEST_F(OnDesktopWithoutGlx, FailsToOpenTheScreenSurface)
 {
     Launch();
-    ASSERT_TRUE(WaitForExit(program, exitBound)) << "the program did not end";
-    EXPECT_EQ(program.status, 1);
-    const std::string output = ReadFile(program.outputPath);
-    EXPECT_EQ(output.rfind("Unable to open screen surface: ", 0), 0u) << output;
-    EXPECT_EQ(output.find('\n'), output.size() - 1) << output;
-    EXPECT_FALSE(FindWindowNamed(desktop, caption));
+    ExpectFailsWithOneLine("Unable to open screen surface: ");
 }
 
 } // namespace

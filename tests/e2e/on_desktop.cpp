@@ -83,6 +83,16 @@ void OnDesktop::ExpectQuitsCleanly()
     EXPECT_EQ(ReadFile(program.outputPath), "");
 }
 
+void OnDesktop::ExpectFailsWithOneLine(const std::string& beginning)
+{
+    ASSERT_TRUE(WaitForExit(program, exitBound)) << "the program did not end";
+    EXPECT_EQ(program.status, 1);
+    const std::string output = ReadFile(program.outputPath);
+    EXPECT_EQ(output.rfind(beginning, 0), 0u) << output;
+    EXPECT_EQ(output.find('\n'), output.size() - 1) << output;
+    EXPECT_FALSE(FindWindowNamed(desktop, caption));
+}
+
 bool OnDesktop::ScreenAllBlack()
 {
     return AllBlack(desktop, ScreenWindow(desktop));

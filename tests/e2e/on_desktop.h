@@ -37,6 +37,9 @@ protected:
     // Makes the window the one that keyboard input goes to.
     void Focus(Window window);
     void ExpectQuitsCleanly();
+    // Status 1, one line on standard output that begins with `beginning`,
+    // and no window.
+    void ExpectFailsWithOneLine(const std::string& beginning);
     bool ScreenAllBlack();
     double CpuOver(Milliseconds interval);
 

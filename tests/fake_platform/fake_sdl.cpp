@@ -183,20 +183,22 @@ SDL_Event Active(Uint8 gain, Uint8 state)
     return event;
 }
 
-SDL_Event KeyDown(SDLKey key)
+static SDL_Event Key(Uint8 type, SDLKey key)
 {
-    SDL_Event event = OfType(SDL_KEYDOWN);
-    event.key.state = SDL_PRESSED;
+    SDL_Event event = OfType(type);
+    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
     event.key.keysym.sym = key;
     return event;
 }
 
+SDL_Event KeyDown(SDLKey key)
+{
+    return Key(SDL_KEYDOWN, key);
+}
+
 SDL_Event KeyUp(SDLKey key)
 {
-    SDL_Event event = OfType(SDL_KEYUP);
-    event.key.state = SDL_RELEASED;
-    event.key.keysym.sym = key;
-    return event;
+    return Key(SDL_KEYUP, key);
 }
 
 SDL_Event Motion(Uint8 state, Sint16 xrel, Sint16 yrel)
