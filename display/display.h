@@ -8,6 +8,9 @@
 // SDL owns it and releases it at SDL_Quit.
 extern SDL_Surface* screen;
 
+// The window's caption, declared with the program (vantrel_add_program).
+extern const char* const windowCaption;
+
 // Settles how SDL will reach the display; runs before SDL_Init.
 void PrepareVideoDriver();
 

@@ -44,7 +44,7 @@ void OpenVideoSurface()
 
     SDL_FillRect(screen, nullptr, SDL_MapRGBA(screen->format, 0, 0, 0, 0));
     ResizeViewport(windowWidth, windowHeight);
-    SDL_WM_SetCaption("Vantrel 0", nullptr);
+    SDL_WM_SetCaption(windowCaption, nullptr);
 }
 
 void SwitchFullscreen()

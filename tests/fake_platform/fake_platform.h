@@ -60,6 +60,9 @@ void Hold(SDLKey key);
 
 // The surface the fake's SDL_SetVideoMode returns.
 SDL_Surface* Surface();
+// How a surface appears in the calls: "surface" for Surface(), else
+// "another surface" or "NULL".
+std::string SurfaceName(const SDL_Surface* surface);
 
 // Event records for scripts.
 SDL_Event Active(Uint8 gain, Uint8 state);

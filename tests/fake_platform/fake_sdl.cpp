@@ -75,11 +75,6 @@ const char* AttributeName(SDL_GLattr attribute)
     }
 }
 
-std::string SurfaceName(const SDL_Surface* s)
-{
-    return s == &surface ? "surface" : s ? "another surface" : "NULL";
-}
-
 void Enter(const SDL_Event& event)
 {
     if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
@@ -103,6 +98,12 @@ void Arrive()
 }
 
 } // namespace
+
+std::string SurfaceName(const SDL_Surface* s)
+{
+    return s == &surface ? "surface" : s ? "another surface" : "NULL";
+}
+
 
 void Reset(const Script& newScript, const std::string& newError)
 {

@@ -1,4 +1,4 @@
-// The video surface, the fullscreen switch and the scene hooks.
+// The video surface and the fullscreen switch.
 #include "display/display.h"
 
 #include "fake_platform/fake_platform.h"
@@ -28,8 +28,8 @@ const std::string monoFallback = "SDL_GL_SetAttribute(SDL_GL_STEREO, 0)";
 const Calls windowSetUp = {
     "SDL_MapRGBA(surface format, 0, 0, 0, 0)",
     "SDL_FillRect(surface, NULL, 0x5a5a5a5a)",
-    "glViewport(0, 0, 640, 480)",
-    "SDL_WM_SetCaption(\"Vantrel 0\", NULL)",
+    "ResizeViewport(640, 480)",
+    "SDL_WM_SetCaption(\"Test caption\", NULL)", // as the program declared it
 };
 
 Calls Join(std::initializer_list<Calls> parts)
@@ -224,30 +224,6 @@ TEST(Display, ALostDisplayEndsTheProgramWithoutSdlTeardown)
     EXPECT_EQ(run.output, "");
     // Neither SDL_Quit nor anything after the handler: the process just ends.
     EXPECT_EQ(run.calls, Calls{"XSetIOErrorHandler(handler)"});
-}
-
-TEST(Scene, PrepareGlSetsAnOpaqueBlackClearColour)
-{
-    fake::Reset();
-    EXPECT_TRUE(PrepareGl());
-    EXPECT_EQ(fake::Calls(), Calls{"glClearColor(0, 0, 0, 1)"});
-}
-
-TEST(Scene, DrawFrameClearsColourAndDepthWhateverTheSurface)
-{
-    for (SDL_Surface* surface : {fake::Surface(), static_cast<SDL_Surface*>(nullptr)}) {
-        fake::Reset();
-        DrawFrame(surface);
-        EXPECT_EQ(fake::Calls(), Calls{"glClear(0x4100)"});
-    }
-}
-
-TEST(Scene, ResizeViewportCoversTheNewSize)
-{
-    fake::Reset();
-    ResizeViewport(800, 600);
-    ResizeViewport(1, 1);
-    EXPECT_EQ(fake::Calls(), (Calls{"glViewport(0, 0, 800, 600)", "glViewport(0, 0, 1, 1)"}));
 }
 
 } // namespace

@@ -22,8 +22,8 @@ const std::string pollKeyDown = "SDL_PollEvent -> SDL_KEYDOWN";
 const std::string snapshot = "SDL_GetKeyState(NULL)";
 const std::string pushQuit = "SDL_PushEvent(SDL_QUIT) -> 0";
 const Calls toggle = {"SDL_GetVideoSurface -> surface", "SDL_WM_ToggleFullScreen(surface) -> 1"};
-const Calls frame = {"glClear(0x4100)", "SDL_GL_SwapBuffers"};
-const Calls lastFrame = {pollNone, "glClear(0x4100)", "SDL_GL_SwapBuffers", "<out of input>",
+const Calls frame = {"DrawFrame(surface)", "SDL_GL_SwapBuffers"};
+const Calls lastFrame = {pollNone, "DrawFrame(surface)", "SDL_GL_SwapBuffers", "<out of input>",
                          pollQuit};
 
 Calls Join(std::initializer_list<Calls> parts)
@@ -42,7 +42,7 @@ void Begin(fake::Script script = fake::Script())
     script.videoModeSet = true;
     fake::Reset(script);
     screen = fake::Surface();
-    StartApp();
+    appActive = mouseFocus = inputFocus = true;
 }
 
 struct Dispatch {
@@ -72,7 +72,7 @@ TEST_P(DispatchTest, HandsEachEventToItsHandler)
 INSTANTIATE_TEST_SUITE_P(
     EventLoop, DispatchTest,
     testing::Values(
-        Dispatch{"Resize", fake::Resize(800, 600), {"glViewport(0, 0, 800, 600)"}},
+        Dispatch{"Resize", fake::Resize(800, 600), {"ResizeViewport(800, 600)"}},
         Dispatch{"ButtonDown", fake::Button(SDL_MOUSEBUTTONDOWN, 3, 10, 20),
                  {"OnMouseButton(3, 1, 10, 20)"}},
         Dispatch{"Hover", fake::Motion(0, 5, -7), {"OnMouseHover(5, -7)"}},
@@ -105,7 +105,7 @@ TEST(EventLoop, DrainsABacklogBeforeDrawing)
     RunEventLoop();
     EXPECT_EQ(fake::Calls(), Join({{"SDL_PollEvent -> SDL_MOUSEMOTION", "OnMouseHover(1, 2)",
                                     "SDL_PollEvent -> SDL_MOUSEMOTION", "OnMouseHover(3, 4)",
-                                    "SDL_PollEvent -> SDL_VIDEORESIZE", "glViewport(0, 0, 320, 200)"},
+                                    "SDL_PollEvent -> SDL_VIDEORESIZE", "ResizeViewport(320, 200)"},
                                    lastFrame}));
 }
 

@@ -1,9 +1,29 @@
-// Mouse hooks that record how the event loop called them.
+// The program's hooks as the skeleton sees them: each records how it was
+// called, so that the skeleton's tests hold whatever a program draws.
+#include "display/display.h"
 #include "shell/shell.h"
 
 #include "fake_platform/fake_platform.h"
 
 #include <string>
+
+const char* const windowCaption = "Test caption";
+
+bool PrepareGl()
+{
+    fake::Record("PrepareGl");
+    return true;
+}
+
+void DrawFrame(SDL_Surface* surface)
+{
+    fake::Record("DrawFrame(" + fake::SurfaceName(surface) + ")");
+}
+
+void ResizeViewport(int width, int height)
+{
+    fake::Record("ResizeViewport(" + std::to_string(width) + ", " + std::to_string(height) + ")");
+}
 
 void OnMouseButton(Uint8 button, Uint8 state, Uint16 x, Uint16 y)
 {
