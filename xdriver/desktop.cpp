@@ -6,6 +6,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <poll.h>
@@ -139,6 +140,11 @@ void StartDesktop(Desktop& desktop, const DesktopOptions& options)
     XSetErrorHandler(IgnoreXErrors);
     desktop.width = DisplayWidth(desktop.x, DefaultScreen(desktop.x));
     desktop.height = DisplayHeight(desktop.x, DefaultScreen(desktop.x));
+    // A colour no program under test draws, so that any of it on the screen
+    // is the desktop showing.
+    XSetWindowBackground(desktop.x, DefaultRootWindow(desktop.x), desktopColour);
+    XClearWindow(desktop.x, DefaultRootWindow(desktop.x));
+    XFlush(desktop.x);
 
     if (!options.windowManager) {
         return;
@@ -210,26 +216,45 @@ Geometry WindowGeometry(Desktop& desktop, Window window)
     return geometry;
 }
 
-bool AllBlack(Desktop& desktop, Window window)
+Picture Capture(Desktop& desktop, Window window)
 {
+    Picture picture;
     const Geometry geometry = WindowGeometry(desktop, window);
     if (!geometry.viewable) {
-        return false;
+        return picture;
     }
     XImage* image = XGetImage(desktop.x, window, 0, 0, geometry.width, geometry.height,
                               AllPlanes, ZPixmap);
     if (!image) {
-        return false;
+        return picture;
     }
+    // The server is started with a 24-bit TrueColor screen: 0xRRGGBB.
     const unsigned long colour = image->red_mask | image->green_mask | image->blue_mask;
-    bool black = true;
-    for (int y = 0; y < geometry.height && black; ++y) {
-        for (int x = 0; x < geometry.width && black; ++x) {
-            black = (XGetPixel(image, x, y) & colour) == 0;
+    picture.width = geometry.width;
+    picture.height = geometry.height;
+    picture.pixels.reserve(static_cast<size_t>(picture.width) * picture.height);
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            picture.pixels.push_back(XGetPixel(image, x, y) & colour);
         }
     }
     XDestroyImage(image);
-    return black;
+    return picture;
+}
+
+bool AllBlack(Desktop& desktop, Window window)
+{
+    const Picture picture = Capture(desktop, window);
+    return !picture.pixels.empty() &&
+           std::all_of(picture.pixels.begin(), picture.pixels.end(),
+                       [](unsigned long pixel) { return pixel == 0; });
+}
+
+bool ShowsDesktop(Desktop& desktop)
+{
+    const Picture picture = Capture(desktop, ScreenWindow(desktop));
+    return std::find(picture.pixels.begin(), picture.pixels.end(), desktopColour) !=
+           picture.pixels.end();
 }
 
 void Activate(Desktop& desktop, Window window)

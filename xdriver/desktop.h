@@ -51,8 +51,22 @@ struct Geometry {
 };
 Geometry WindowGeometry(Desktop& desktop, Window window);
 
+// What a window's area shows, read back from the screen: 0xRRGGBB pixels,
+// row by row from the top left; empty while the window is not viewable.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned long> pixels;
+    unsigned long At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+Picture Capture(Desktop& desktop, Window window);
+
 // True when every pixel of the window's area reads back black.
 bool AllBlack(Desktop& desktop, Window window);
+
+// The bare desktop's colour, which StartDesktop gives the screen.
+const unsigned long desktopColour = 0xff00ff;
+// True when some of the bare desktop shows on the screen.
+bool ShowsDesktop(Desktop& desktop);
 
 // The window manager's requests, as a pager or taskbar sends them.
 void Activate(Desktop& desktop, Window window);

@@ -30,7 +30,7 @@ void OnMouseButton(Uint8 button, Uint8 /*state*/, Uint16 /*x*/, Uint16 /*y*/)
 void OnMouseDrag(Sint16 xrel, Sint16 /*yrel*/)
 {
     // A pixel to the right turns it a hundredth of a radian clockwise.
-    viewTurn = std::fmod(viewTurn - 0.01f * xrel, 6.2831853f);
+    viewTurn = std::fmod(viewTurn - 0.01f * static_cast<float>(xrel), 6.2831853f);
 }
 
 void OnMouseHover(Sint16 /*xrel*/, Sint16 /*yrel*/)

@@ -27,7 +27,15 @@ const Vertex triangle[] = {
 GLint turnUniform = -1;
 GLint zoomUniform = -1;
 GLint aspectUniform = -1;
-GLfloat aspect[2] = {1.0f, 1.0f};
+// Squeezes the longer side, so that a unit is as many pixels either way.
+GLfloat aspectX = 1.0f;
+GLfloat aspectY = 1.0f;
+
+// GL takes a buffer offset in place of a pointer.
+const void* Offset(size_t bytes)
+{
+    return reinterpret_cast<const void*>(bytes); // NOLINT(*-reinterpret-cast, *-int-to-ptr)
+}
 
 } // namespace
 
@@ -37,7 +45,8 @@ bool PrepareGl()
     if (!GLEW_VERSION_2_0) {
         const GLubyte* version = glGetString(GL_VERSION);
         SDL_SetError("vertex buffers and GLSL need OpenGL 2.0, and this driver offers OpenGL %s",
-                     version ? reinterpret_cast<const char*>(version) : "of no known version");
+                     version ? static_cast<const char*>(static_cast<const void*>(version))
+                             : "of no known version");
         return false;
     }
     triangleProgram = BuildTriangleProgram();
@@ -50,11 +59,9 @@ bool PrepareGl()
 
     glGenBuffers(1, &triangleBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, triangleBuffer);
-    glBufferData(GL_ARRAY_BUFFER, sizeof triangle, triangle, GL_STATIC_DRAW);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(offsetof(Vertex, x)));
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(offsetof(Vertex, red)));
+    glBufferData(GL_ARRAY_BUFFER, sizeof triangle, &triangle[0], GL_STATIC_DRAW);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, x)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, red)));
     glEnableVertexAttribArray(0);
     glEnableVertexAttribArray(1);
     glUseProgram(triangleProgram);
@@ -68,19 +75,18 @@ void DrawFrame(SDL_Surface* /*surface*/)
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glUniform1f(turnUniform, viewTurn);
     glUniform1f(zoomUniform, viewZoom);
-    glUniform2fv(aspectUniform, 1, aspect);
+    glUniform2f(aspectUniform, aspectX, aspectY);
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
 void ResizeViewport(int width, int height)
 {
     glViewport(0, 0, width, height);
-    // Squeeze the longer side so that a unit is as many pixels either way;
-    // a window can be made zero pixels high.
+    // A window can be made zero pixels high.
     const GLfloat across = width > 0 ? static_cast<GLfloat>(width) : 1.0f;
     const GLfloat up = height > 0 ? static_cast<GLfloat>(height) : 1.0f;
-    aspect[0] = across >= up ? up / across : 1.0f;
-    aspect[1] = across >= up ? 1.0f : across / up;
+    aspectX = across >= up ? up / across : 1.0f;
+    aspectY = across >= up ? 1.0f : across / up;
 }
 
 void FreeGlObjects()

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -43,14 +44,15 @@ std::string InfoLog(GLuint object, bool isProgram)
     } else {
         glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
     }
-    std::string log(length > 0 ? length : 1, '\0');
+    std::vector<GLchar> log(length > 0 ? length : 1, '\0');
+    const auto size = static_cast<GLsizei>(log.size());
     if (isProgram) {
-        glGetProgramInfoLog(object, static_cast<GLsizei>(log.size()), nullptr, &log[0]);
+        glGetProgramInfoLog(object, size, nullptr, log.data());
     } else {
-        glGetShaderInfoLog(object, static_cast<GLsizei>(log.size()), nullptr, &log[0]);
+        glGetShaderInfoLog(object, size, nullptr, log.data());
     }
-    log.resize(log.find('\0') == std::string::npos ? log.size() : log.find('\0'));
-    return log.empty() ? "no log" : log;
+    const std::string text(log.data());
+    return text.empty() ? "no log" : text;
 }
 
 GLuint Compile(GLenum stage, const char* source, const char* name)

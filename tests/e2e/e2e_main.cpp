@@ -1,5 +1,5 @@
 // The end-to-end tests' entry: GoogleTest's own options, then the program
-// under test and the SDL 1.2 library it runs on.
+// under test, its window's caption and the SDL 1.2 library it runs on.
 #include "on_desktop.h"
 
 #include <iostream>
@@ -12,6 +12,8 @@ int main(int argc, char** argv)
         const std::string value = argv[i + 1];
         if (option == "--program") {
             programPath = value;
+        } else if (option == "--caption") {
+            caption = value;
         } else if (option == "--library") {
             library = value;
         } else if (option == "--library-path") {
@@ -20,7 +22,7 @@ int main(int argc, char** argv)
             leakSuppressions = value;
         } else {
             std::cerr << "usage: " << argv[0]
-                      << " --program PATH [--library NAME] [--library-path DIR]"
+                      << " --program PATH [--caption TEXT] [--library NAME] [--library-path DIR]"
                       << " [--leak-suppressions FILE]\n";
             return 2;
         }

@@ -1,5 +1,6 @@
-// The shipped program on a real X server with a real window manager. Every
-// check is what a user would see.
+// What every program made from the skeleton does, whatever it draws, on a
+// real X server with a real window manager. Every check is what a user
+// would see.
 #include "on_desktop.h"
 
 #include <X11/keysym.h>
@@ -10,7 +11,7 @@
 
 namespace {
 
-TEST_F(OnDesktop, OpensABlack640x480WindowCaptionedVantrel0)
+TEST_F(OnDesktop, OpensA640x480WindowWithItsCaption)
 {
     Launch();
     const Window window = AwaitWindow();
@@ -18,8 +19,6 @@ TEST_F(OnDesktop, OpensABlack640x480WindowCaptionedVantrel0)
     const Geometry geometry = WindowGeometry(desktop, window);
     EXPECT_EQ(geometry.width, 640);
     EXPECT_EQ(geometry.height, 480);
-    EXPECT_TRUE(WaitUntil([&] { return AllBlack(desktop, window); }, changeBound))
-        << "some pixel of the window is not black";
     EXPECT_TRUE(Running(program));
 }
 
@@ -47,13 +46,11 @@ TEST_F(OnDesktop, F1SwitchesToFullscreenAndBack)
     Launch();
     const Window window = AwaitWindow();
     ASSERT_TRUE(window);
-    // The bare screen around the window is patterned, so a black screen
-    // means the program covers all of it.
-    ASSERT_FALSE(ScreenAllBlack());
+    ASSERT_FALSE(CoversTheScreen());
     Focus(window);
 
     PressKey(desktop, XK_F1);
-    EXPECT_TRUE(WaitUntil([&] { return ScreenAllBlack(); }, changeBound))
+    EXPECT_TRUE(WaitUntil([&] { return CoversTheScreen(); }, changeBound))
         << "the program does not cover the screen after F1";
     ASSERT_TRUE(Running(program));
 
@@ -61,7 +58,7 @@ TEST_F(OnDesktop, F1SwitchesToFullscreenAndBack)
     EXPECT_TRUE(WaitUntil([&] {
         const Geometry geometry = WindowGeometry(desktop, window);
         return geometry.viewable && geometry.width == 640 && geometry.height == 480 &&
-               !ScreenAllBlack();
+               !CoversTheScreen();
     }, changeBound)) << "the 640x480 window is not back after the second F1";
     ASSERT_TRUE(Running(program));
 
@@ -81,8 +78,6 @@ TEST_F(OnDesktop, FollowsAResize)
             const Geometry geometry = WindowGeometry(desktop, window);
             return geometry.width == size.first && geometry.height == size.second;
         }, changeBound)) << "the window did not become " << size.first << "x" << size.second;
-        EXPECT_TRUE(WaitUntil([&] { return AllBlack(desktop, window); }, changeBound))
-            << "some pixel of the " << size.first << "x" << size.second << " window is not black";
         ASSERT_TRUE(Running(program));
     }
 }
@@ -123,7 +118,6 @@ TEST_F(OnDesktop, ArgumentsChangeNothing)
     const Geometry geometry = WindowGeometry(desktop, window);
     EXPECT_EQ(geometry.width, 640);
     EXPECT_EQ(geometry.height, 480);
-    EXPECT_TRUE(WaitUntil([&] { return AllBlack(desktop, window); }, changeBound));
     Focus(window);
     PressKey(desktop, XK_Escape);
     ExpectQuitsCleanly();

@@ -11,7 +11,7 @@ std::string leakSuppressions;
 const Milliseconds windowBound(15000);
 const Milliseconds changeBound(10000);
 const Milliseconds exitBound(10000);
-const char* const caption = "Vantrel 0";
+std::string caption = "Vantrel 0";
 
 void OnDesktop::SetUp()
 {
@@ -93,9 +93,9 @@ void OnDesktop::ExpectFailsWithOneLine(const std::string& beginning)
     EXPECT_FALSE(FindWindowNamed(desktop, caption));
 }
 
-bool OnDesktop::ScreenAllBlack()
+bool OnDesktop::CoversTheScreen()
 {
-    return AllBlack(desktop, ScreenWindow(desktop));
+    return !ShowsDesktop(desktop);
 }
 
 double OnDesktop::CpuOver(Milliseconds interval)

@@ -23,7 +23,8 @@ extern std::string leakSuppressions;
 extern const Milliseconds windowBound;
 extern const Milliseconds changeBound;
 extern const Milliseconds exitBound;
-extern const char* const caption;
+// The caption of the program's window (--caption; vantrel's by default).
+extern std::string caption;
 
 class OnDesktop : public testing::Test {
 protected:
@@ -40,7 +41,8 @@ protected:
     // Status 1, one line on standard output that begins with `beginning`,
     // and no window.
     void ExpectFailsWithOneLine(const std::string& beginning);
-    bool ScreenAllBlack();
+    // True when no bit of the bare desktop shows: the program covers it all.
+    bool CoversTheScreen();
     double CpuOver(Milliseconds interval);
 
     Desktop desktop;

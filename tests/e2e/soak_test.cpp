@@ -135,13 +135,13 @@ protected:
         const auto windowed = [&] {
             const Geometry geometry = WindowGeometry(desktop, window);
             return geometry.viewable && geometry.width == 640 && geometry.height == 480 &&
-                   !ScreenAllBlack();
+                   !CoversTheScreen();
         };
         bool settled = false;
         for (int attempt = 0; attempt < 6 && !settled; ++attempt) {
             Resize(desktop, window, 640, 480);
             settled = WaitUntil(windowed, Milliseconds(3000));
-            if (!settled && ScreenAllBlack()) {
+            if (!settled && CoversTheScreen()) {
                 Focus(window);
                 PressKey(desktop, XK_F1);
             }
