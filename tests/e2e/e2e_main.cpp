@@ -20,10 +20,12 @@ int main(int argc, char** argv)
             libraryPath = value;
         } else if (option == "--leak-suppressions") {
             leakSuppressions = value;
+        } else if (option == "--leak-check" && (value == "on" || value == "off")) {
+            leakCheck = value == "on";
         } else {
             std::cerr << "usage: " << argv[0]
                       << " --program PATH [--caption TEXT] [--library NAME] [--library-path DIR]"
-                      << " [--leak-suppressions FILE]\n";
+                      << " [--leak-suppressions FILE] [--leak-check on|off]\n";
             return 2;
         }
     }

@@ -7,6 +7,7 @@ std::string programPath;
 std::string library = "installed";
 std::string libraryPath;
 std::string leakSuppressions;
+bool leakCheck = true;
 
 const Milliseconds windowBound(15000);
 const Milliseconds changeBound(10000);
@@ -53,6 +54,9 @@ void OnDesktop::Launch(const std::vector<std::string>& arguments, std::vector<En
         // Full stacks, so that suppressions can name the libraries' own frames.
         all.push_back({"ASAN_OPTIONS", "fast_unwind_on_malloc=0"});
         all.push_back({"LSAN_OPTIONS", "suppressions=" + leakSuppressions + ":print_suppressions=0"});
+        all.push_back({"UBSAN_OPTIONS", "print_stacktrace=1"});
+    } else if (!leakCheck) {
+        all.push_back({"ASAN_OPTIONS", "detect_leaks=0"});
         all.push_back({"UBSAN_OPTIONS", "print_stacktrace=1"});
     }
     all.insert(all.end(), env.begin(), env.end());

@@ -19,6 +19,8 @@ extern std::string library;
 extern std::string libraryPath;
 // The sanitizer build's leak suppressions; empty for the release build.
 extern std::string leakSuppressions;
+// False (--leak-check off) runs a sanitizer build without its leak check.
+extern bool leakCheck;
 
 extern const Milliseconds windowBound;
 extern const Milliseconds changeBound;
