@@ -20,6 +20,10 @@ extern std::string libraryPath;
 // The sanitizer build's leak suppressions; empty for the release build.
 extern std::string leakSuppressions;
 
+// How the program under test is started wherever it runs: on the library
+// this run was given, with the sanitizers' options.
+std::vector<EnvChange> ProgramRuntime();
+
 extern const Milliseconds windowBound;
 extern const Milliseconds changeBound;
 extern const Milliseconds exitBound;
