@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 #include <wayland-client-core.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,18 +46,14 @@ bool XDisplayUsable()
     return true;
 }
 
-// SDL2's SDL_SysWMinfo as far as its Wayland member; its union is 64 bytes
-// whichever window system fills it.
+// SDL2's SDL_SysWMinfo as its Wayland driver fills it: the version asked
+// for, the window system, then a 64-byte union whose Wayland member begins
+// with the display.
 struct Sdl2WindowInfo {
     Uint8 major, minor, patch;
     int subsystem;
-    union {
-        struct {
-            wl_display* display;
-            void* surface;
-        } wl;
-        Uint8 size[64];
-    } info;
+    wl_display* display;
+    Uint8 rest[56]; // the union's other 64 - 8 bytes
 };
 const int sdl2WaylandSubsystem = 6; // SDL_SYSWM_WAYLAND
 
@@ -67,8 +64,9 @@ const int sdl2WaylandSubsystem = 6; // SDL_SYSWM_WAYLAND
 // library has already loaded.
 wl_display* SdlWaylandDisplay()
 {
-    char driver[16] = "";
-    if (!SDL_VideoDriverName(driver, sizeof driver) || strcmp(driver, "wayland") != 0) {
+    std::array<char, 16> driver = {};
+    if (!SDL_VideoDriverName(driver.data(), static_cast<int>(driver.size())) ||
+        strcmp(driver.data(), "wayland") != 0) {
         return nullptr;
     }
     void* (*window)() = nullptr;
@@ -77,8 +75,10 @@ wl_display* SdlWaylandDisplay()
     if (!sdl2) {
         return nullptr;
     }
-    // Function pointers from addresses: how dlsym and GetProcAddress answer.
+    // Functions from addresses: dlsym and GetProcAddress answer no other way.
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast)
     window = reinterpret_cast<void* (*)()>(SDL_GL_GetProcAddress("SDL12COMPAT_GetWindow"));
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast)
     windowInfo = reinterpret_cast<int (*)(void*, Sdl2WindowInfo*)>(
         dlsym(sdl2, "SDL_GetWindowWMInfo"));
     wl_display* display = nullptr;
@@ -88,7 +88,7 @@ wl_display* SdlWaylandDisplay()
     info.patch = 6;
     if (window && windowInfo && window() && windowInfo(window(), &info) &&
         info.subsystem == sdl2WaylandSubsystem) {
-        display = info.info.wl.display;
+        display = info.display;
     }
     dlclose(sdl2);
     return display;

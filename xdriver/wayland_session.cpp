@@ -143,11 +143,12 @@ void StartWaylandSession(WaylandSession& session)
 
     // No key bindings, so that every key reaches the program; windows float
     // at the size they ask for, without borders, so that the program's own
-    // size is the window's.
+    // size is the window's. Matched by their shell, known when they map: a
+    // title can come later, and sway would tile the window until then.
     const std::string config = session.folder + "/sway-config";
     std::ofstream(config) << "default_border none\n"
                              "default_floating_border none\n"
-                             "for_window [title=\".*\"] floating enable\n"
+                             "for_window [shell=\".*\"] floating enable\n"
                              "focus_follows_mouse no\n"
                              "xwayland enable\n";
     chmod(config.c_str(), 0644);
