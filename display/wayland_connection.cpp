@@ -69,24 +69,23 @@ wl_display* SdlWaylandDisplay()
         strcmp(driver.data(), "wayland") != 0) {
         return nullptr;
     }
-    void* (*window)() = nullptr;
-    int (*windowInfo)(void*, Sdl2WindowInfo*) = nullptr;
     void* sdl2 = dlopen("libSDL2-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD);
     if (!sdl2) {
         return nullptr;
     }
     // Functions from addresses: dlsym and GetProcAddress answer no other way.
     // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast)
-    window = reinterpret_cast<void* (*)()>(SDL_GL_GetProcAddress("SDL12COMPAT_GetWindow"));
+    auto* window = reinterpret_cast<void* (*)()>(SDL_GL_GetProcAddress("SDL12COMPAT_GetWindow"));
     // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast)
-    windowInfo = reinterpret_cast<int (*)(void*, Sdl2WindowInfo*)>(
+    auto* windowInfo = reinterpret_cast<int (*)(void*, Sdl2WindowInfo*)>(
         dlsym(sdl2, "SDL_GetWindowWMInfo"));
+    void* sdl2Window = window ? window() : nullptr;
     wl_display* display = nullptr;
     Sdl2WindowInfo info = {};
     // The oldest layout with the Wayland member asks SDL to fill the least.
     info.major = 2;
     info.patch = 6;
-    if (window && windowInfo && window() && windowInfo(window(), &info) &&
+    if (sdl2Window && windowInfo && windowInfo(sdl2Window, &info) &&
         info.subsystem == sdl2WaylandSubsystem) {
         display = info.display;
     }
