@@ -1,6 +1,7 @@
 // How SDL reaches the display: what must be settled before SDL's video
 // subsystem starts.
 #include "display/display.h"
+#include "display/wayland_connection.h"
 
 #include <X11/Xlib.h>
 
@@ -41,6 +42,8 @@ void PrepareVideoDriver()
     // terminal and still cannot open the window. A user's choice wins.
     if (LinkedToClassicSdl()) {
         setenv("SDL_VIDEODRIVER", "x11", 0);
+    } else {
+        PreferWaylandWithoutX();
     }
 
     // Process-wide, and set before SDL opens its connection: the classic

@@ -26,7 +26,7 @@ InstallPackages() {
 # What building vantrel needs. Either SDL 1.2 development package will do;
 # they conflict, so one already there is kept.
 InstallBuildPackages() {
-    InstallPackages cmake g++ make pkg-config libglew-dev libgl-dev
+    InstallPackages cmake g++ make pkg-config libglew-dev libgl-dev libwayland-dev
     if ! pkg-config --exists sdl 2>/dev/null; then
         InstallPackages libsdl1.2-compat-dev
     fi
@@ -39,10 +39,13 @@ InstallDisplayPackages() {
 }
 
 # What the end-to-end tests need: a virtual X server with a window manager,
-# Xlib and XTest for the driver, and the runtime dependencies of the other
-# SDL 1.2 library, whose own package the tests unpack into the build tree.
+# Xlib and XTest for the driver, a headless Wayland compositor with Xwayland
+# and the tools that drive it (IPC, virtual keyboard, screen capture, jq for
+# its answers), and the runtime dependencies of the other SDL 1.2 library,
+# whose own package the tests unpack into the build tree.
 InstallEndToEndPackages() {
     InstallPackages xvfb xauth openbox libgl1-mesa-dri libx11-dev libxtst-dev
+    InstallPackages sway xwayland wtype grim jq
     case "$(pkg-config --modversion sdl)" in
         1.2.1[0-9]) InstallPackages libsdl2-2.0-0 ;;
         *) InstallPackages libcaca0 libasound2 libpulse0 libx11-6 libxext6 ;;

@@ -3,6 +3,7 @@
 #include "shell/shell.h"
 
 #include "display/display.h"
+#include "display/wayland_connection.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -87,6 +88,7 @@ bool Dispatch(SDL_Event& event)
         ResizeViewport(event.resize.w, event.resize.h);
         break;
     case SDL_QUIT:
+        EndIfCompositorLost();
         return false;
     default:
         break;

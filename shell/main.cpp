@@ -30,7 +30,10 @@ int main(int /*argc*/, char* /*argv*/[])
 {
     OpenSdl();
     OpenVideoSurface();
-    glewInit(); // extensions are optional: the program draws with GL 1.1 alone
+    // Extensions are optional: the program draws with GL 1.1 alone. On
+    // Wayland without X, GLEW's GLX build answers GLEW_ERROR_NO_GLX_DISPLAY
+    // after loading the context's entry points all the same.
+    glewInit();
     if (!PrepareGl()) {
         printf("Can't init GL: %s\n", SDL_GetError());
         exit(1);

@@ -14,6 +14,25 @@ const Milliseconds changeBound(10000);
 const Milliseconds exitBound(10000);
 std::string caption = "Vantrel 0";
 
+std::vector<EnvChange> ProgramRuntime()
+{
+    std::vector<EnvChange> runtime;
+    if (!libraryPath.empty()) {
+        runtime.push_back({"LD_LIBRARY_PATH", libraryPath});
+    }
+    if (!leakSuppressions.empty()) {
+        // Full stacks, so that suppressions can name the libraries' own frames.
+        runtime.push_back({"ASAN_OPTIONS", "fast_unwind_on_malloc=0"});
+        runtime.push_back(
+            {"LSAN_OPTIONS", "suppressions=" + leakSuppressions + ":print_suppressions=0"});
+        runtime.push_back({"UBSAN_OPTIONS", "print_stacktrace=1"});
+    } else if (!leakCheck) {
+        runtime.push_back({"ASAN_OPTIONS", "detect_leaks=0"});
+        runtime.push_back({"UBSAN_OPTIONS", "print_stacktrace=1"});
+    }
+    return runtime;
+}
+
 void OnDesktop::SetUp()
 {
     std::cout << "SDL 1.2 library: " << library << std::endl;
@@ -47,18 +66,8 @@ void OnDesktop::Launch(const std::vector<std::string>& arguments, std::vector<En
         {"SDL12COMPAT_OPENGL_SCALING", std::nullopt},
         {"WAYLAND_DISPLAY", std::nullopt},
     };
-    if (!libraryPath.empty()) {
-        all.push_back({"LD_LIBRARY_PATH", libraryPath});
-    }
-    if (!leakSuppressions.empty()) {
-        // Full stacks, so that suppressions can name the libraries' own frames.
-        all.push_back({"ASAN_OPTIONS", "fast_unwind_on_malloc=0"});
-        all.push_back({"LSAN_OPTIONS", "suppressions=" + leakSuppressions + ":print_suppressions=0"});
-        all.push_back({"UBSAN_OPTIONS", "print_stacktrace=1"});
-    } else if (!leakCheck) {
-        all.push_back({"ASAN_OPTIONS", "detect_leaks=0"});
-        all.push_back({"UBSAN_OPTIONS", "print_stacktrace=1"});
-    }
+    const std::vector<EnvChange> runtime = ProgramRuntime();
+    all.insert(all.end(), runtime.begin(), runtime.end());
     all.insert(all.end(), env.begin(), env.end());
     program = Spawn(argv, all, desktop.folder);
 }

@@ -22,6 +22,10 @@ extern std::string leakSuppressions;
 // False (--leak-check off) runs a sanitizer build without its leak check.
 extern bool leakCheck;
 
+// How the program under test is started wherever it runs: on the library
+// this run was given, with the sanitizers' options.
+std::vector<EnvChange> ProgramRuntime();
+
 extern const Milliseconds windowBound;
 extern const Milliseconds changeBound;
 extern const Milliseconds exitBound;

@@ -30,6 +30,8 @@ struct Script {
     unsigned glewInitResult = 0;      // GLEW_OK
     bool videoModeSet = false;        // a video mode is set before the test starts
     Uint8 linkedPatch = 60;           // SDL_Linked_Version: 1.2.60, the compatibility library
+    bool xDisplayOpens = true;        // XOpenDisplay finds an X server
+    const char* videoDriver = "x11";  // SDL_VideoDriverName once SDL is up
 };
 
 using IoErrorHandler = int (*)(_XDisplay*);

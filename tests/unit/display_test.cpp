@@ -183,6 +183,7 @@ TEST_P(PrepareVideoDriverTest, SetsWhatTheUserLeftUnset)
                 unsetenv(variable.first);
             }
         }
+        unsetenv("WAYLAND_DISPLAY"); // on a Wayland desktop, too, no compositor here
         PrepareVideoDriver();
         fake::Record(Variable("SDL12COMPAT_OPENGL_SCALING"));
         fake::Record(Variable("SDL_VIDEODRIVER"));

@@ -1,0 +1,74 @@
+#include "on_wayland.h"
+
+#include <iostream>
+
+const Route throughXwayland = {"ThroughXwayland", false, {}};
+const Route natively = {"Natively", true, {{"DISPLAY", std::nullopt}}};
+
+void PrintTo(const Route& route, std::ostream* out)
+{
+    *out << route.name;
+}
+
+void InWaylandSession::Begin(const Route& chosen)
+{
+    route = chosen;
+    std::cout << "SDL 1.2 library: " << library << std::endl;
+    RecordProperty("sdl_library", library);
+    ASSERT_FALSE(programPath.empty()) << "no --program given";
+    if (route.native && library.rfind("compat", 0) != 0) {
+        GTEST_SKIP() << "the classic library has no Wayland driver";
+    }
+    StartWaylandSession(session);
+}
+
+void InWaylandSession::TearDown()
+{
+    if (HasFailure() && program.pid > 0) {
+        std::cout << "program stdout:\n" << ReadFile(program.outputPath)
+                  << "program stderr:\n" << ReadFile(program.errorPath)
+                  << "compositor stderr (end):\n"
+                  << ReadFile(session.compositor.errorPath).substr(0, 4000) << std::endl;
+    }
+    Stop(program);
+    StopWaylandSession(session);
+}
+
+void InWaylandSession::Launch(const std::vector<EnvChange>& env)
+{
+    // As in a Wayland desktop session: both displays are named, and the
+    // route takes the X one away where the program is to go without it.
+    std::vector<EnvChange> all = {
+        {"DISPLAY", session.xDisplay},
+        {"SDL_VIDEODRIVER", std::nullopt},
+        {"SDL12COMPAT_OPENGL_SCALING", std::nullopt},
+    };
+    const std::vector<EnvChange> runtime = ProgramRuntime();
+    all.insert(all.end(), runtime.begin(), runtime.end());
+    all.insert(all.end(), route.env.begin(), route.env.end());
+    all.insert(all.end(), env.begin(), env.end());
+    program = SpawnInSession(session, {programPath}, all);
+}
+
+WaylandWindow InWaylandSession::AwaitWindow()
+{
+    WaylandWindow window;
+    WaitUntil([&] {
+        window = FindWaylandWindow(session, caption);
+        return window.found || !Running(program);
+    }, windowBound);
+    return window;
+}
+
+bool InWaylandSession::WindowAllBlack()
+{
+    const WaylandWindow window = FindWaylandWindow(session, caption);
+    return window.found && AreaAllBlack(session, window);
+}
+
+void InWaylandSession::ExpectQuitsCleanly()
+{
+    ASSERT_TRUE(WaitForExit(program, exitBound)) << "the program did not end";
+    EXPECT_EQ(program.status, 0);
+    EXPECT_EQ(ReadFile(program.outputPath), "");
+}

@@ -1,0 +1,49 @@
+// The fixture of the end-to-end tests on a headless Wayland desktop: a
+// fresh sway session, and the program under test started in it, either as
+// an X client through Xwayland or natively on the compositor.
+#pragma once
+
+#include "on_desktop.h"
+#include "wayland_session.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// How the program reaches the compositor in one test.
+struct Route {
+    const char* name;
+    bool native;                 // on the compositor itself, not through Xwayland
+    std::vector<EnvChange> env;  // on top of the session's own
+};
+
+void PrintTo(const Route& route, std::ostream* out);
+
+// The two routes every check runs on. Natively, no X display is at hand.
+extern const Route throughXwayland;
+extern const Route natively;
+
+class InWaylandSession : public testing::Test {
+protected:
+    // Starts the session for the program on `route`; skips the test where
+    // the library under test cannot take that route.
+    void Begin(const Route& route);
+    void TearDown() override;
+
+    // Starts the program in the session on the test's route, with `env` on top.
+    void Launch(const std::vector<EnvChange>& env = {});
+    // Waits for the compositor to show the program's window; not found if none.
+    WaylandWindow AwaitWindow();
+    bool WindowAllBlack();
+    void ExpectQuitsCleanly();
+
+    Route route;
+    WaylandSession session;
+    Process program;
+};
+
+class OnWayland : public InWaylandSession, public testing::WithParamInterface<Route> {
+protected:
+    void SetUp() override { Begin(GetParam()); }
+};

@@ -1,0 +1,168 @@
+// The shipped program on a headless Wayland compositor, through Xwayland on
+// both SDL 1.2 libraries and natively on the compatibility library. Every
+// check is what a user of a Wayland desktop would see.
+#include "on_wayland.h"
+
+#include <csignal>
+#include <string>
+
+namespace {
+
+const std::string windowCriteria = "[title=\"^Vantrel 0$\"] ";
+
+std::string RouteName(const testing::TestParamInfo<Route>& info)
+{
+    return info.param.name;
+}
+
+TEST_P(OnWayland, OpensABlack640x480WindowAndQuitsOnEscape)
+{
+    Launch();
+    const WaylandWindow window = AwaitWindow();
+    ASSERT_TRUE(window.found) << "the compositor shows no window titled \"" << caption << "\"";
+    EXPECT_EQ(window.width, 640);
+    EXPECT_EQ(window.height, 480);
+    EXPECT_TRUE(WaitUntil([&] { return WindowAllBlack(); }, changeBound))
+        << "some pixel of the window is not black";
+    TypeKey(session, "Escape");
+    ExpectQuitsCleanly();
+}
+
+TEST_P(OnWayland, ClosingTheWindowQuitsWithStatusZero)
+{
+    Launch();
+    ASSERT_TRUE(AwaitWindow().found);
+    ASSERT_TRUE(SwayCommand(session, windowCriteria + "kill"));
+    ExpectQuitsCleanly();
+}
+
+TEST_P(OnWayland, F1SwitchesToFullscreenAndBack)
+{
+    Launch();
+    ASSERT_TRUE(AwaitWindow().found);
+    const WaylandWindow output = OutputArea(session);
+    ASSERT_TRUE(output.found);
+    // The bare output around the window is grey, so a black output means
+    // the program covers all of it.
+    ASSERT_FALSE(AreaAllBlack(session, output));
+
+    // What the user sees is what counts: the classic library covers the
+    // screen with a window of its own, one that sway does not manage.
+    TypeKey(session, "F1");
+    EXPECT_TRUE(WaitUntil([&] { return AreaAllBlack(session, output); }, changeBound))
+        << "the program does not cover the output after F1";
+    ASSERT_TRUE(Running(program));
+
+    TypeKey(session, "F1");
+    EXPECT_TRUE(WaitUntil([&] {
+        const WaylandWindow window = FindWaylandWindow(session, caption);
+        return !window.fullscreen && window.width == 640 && window.height == 480 &&
+               !AreaAllBlack(session, output) && WindowAllBlack();
+    }, changeBound)) << "the black 640x480 window is not back after the second F1";
+    ASSERT_TRUE(Running(program));
+
+    TypeKey(session, "Escape");
+    ExpectQuitsCleanly();
+}
+
+TEST_P(OnWayland, FollowsAResize)
+{
+    Launch();
+    ASSERT_TRUE(AwaitWindow().found);
+    ASSERT_TRUE(SwayCommand(session, windowCriteria + "resize set 800 600"));
+    EXPECT_TRUE(WaitUntil([&] {
+        const WaylandWindow window = FindWaylandWindow(session, caption);
+        return window.width == 800 && window.height == 600 && WindowAllBlack();
+    }, changeBound)) << "the window did not become a black 800x600";
+    ASSERT_TRUE(Running(program));
+    TypeKey(session, "Escape");
+    ExpectQuitsCleanly();
+}
+
+INSTANTIATE_TEST_SUITE_P(Wayland, OnWayland, testing::Values(throughXwayland, natively),
+                         RouteName);
+
+// Wherever the compositor goes, the window goes with it: the program must
+// not report that as the user's quit.
+struct Loss {
+    const char* name;
+    Route route;
+    int signal;
+    const char* line; // what standard error holds
+};
+
+void PrintTo(const Loss& loss, std::ostream* out)
+{
+    *out << loss.name;
+}
+
+class LosingTheCompositor : public InWaylandSession, public testing::WithParamInterface<Loss> {
+protected:
+    void SetUp() override { Begin(GetParam().route); }
+};
+
+TEST_P(LosingTheCompositor, EndsTheProgramWithStatusOneAndALine)
+{
+    Launch();
+    ASSERT_TRUE(AwaitWindow().found);
+    KillCompositor(session, GetParam().signal);
+    ASSERT_TRUE(WaitForExit(program, exitBound)) << "the program outlived its compositor";
+    EXPECT_EQ(program.status, 1);
+    EXPECT_EQ(ReadFile(program.outputPath), "");
+    const std::string errors = ReadFile(program.errorPath);
+    EXPECT_NE(errors.find(GetParam().line), std::string::npos) << errors;
+}
+
+const char* const compositorLost = "vantrel: lost the connection to the Wayland compositor\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Wayland, LosingTheCompositor,
+    // Through Xwayland the loss may show first as a failed request, which
+    // Xlib reports in its own words.
+    testing::Values(Loss{"XwaylandKilled", throughXwayland, SIGKILL, "X"},
+                    Loss{"NativeKilled", natively, SIGKILL, compositorLost},
+                    Loss{"NativeTerminated", natively, SIGTERM, compositorLost}),
+    [](const testing::TestParamInfo<Loss>& info) { return info.param.name; });
+
+// Natively, whatever DISPLAY says, as long as no X server answers there;
+// and a driver the user chose is the user's, even one that cannot work.
+struct Start {
+    const char* name;
+    std::vector<EnvChange> env;
+    bool opens;
+};
+
+void PrintTo(const Start& start, std::ostream* out)
+{
+    *out << start.name;
+}
+
+class StartingWithoutX : public InWaylandSession, public testing::WithParamInterface<Start> {
+protected:
+    void SetUp() override { Begin(natively); }
+};
+
+TEST_P(StartingWithoutX, TakesTheCompositorUnlessTheUserChoseADriver)
+{
+    Launch(GetParam().env);
+    if (!GetParam().opens) {
+        ASSERT_TRUE(WaitForExit(program, exitBound)) << "the program did not end";
+        EXPECT_EQ(program.status, 1);
+        EXPECT_EQ(ReadFile(program.outputPath).rfind("Unable to open SDL: ", 0), 0u)
+            << ReadFile(program.outputPath);
+        return;
+    }
+    ASSERT_TRUE(AwaitWindow().found) << ReadFile(program.outputPath);
+    EXPECT_TRUE(WaitUntil([&] { return WindowAllBlack(); }, changeBound));
+    ASSERT_TRUE(SwayCommand(session, windowCriteria + "kill"));
+    ExpectQuitsCleanly();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wayland, StartingWithoutX,
+    testing::Values(Start{"NoSuchXServer", {{"DISPLAY", ":99999"}}, true},
+                    Start{"EmptyDisplay", {{"DISPLAY", ""}}, true},
+                    Start{"UserChoseX11", {{"SDL_VIDEODRIVER", "x11"}}, false}),
+    [](const testing::TestParamInfo<Start>& info) { return info.param.name; });
+
+} // namespace

@@ -1,0 +1,275 @@
+#include "wayland_session.h"
+
+#include <csignal>
+#include <dirent.h>
+#include <fstream>
+#include <optional>
+#include <pwd.h>
+#include <sstream>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const Milliseconds startBound(10000);
+const Milliseconds toolBound(10000);
+
+// sway refuses to run as root; when the tests are root, the session is
+// nobody's.
+std::vector<std::string> AsSessionUser(const std::vector<std::string>& argv)
+{
+    if (geteuid() != 0) {
+        return argv;
+    }
+    const passwd* nobody = getpwnam("nobody");
+    if (!nobody) {
+        throw std::runtime_error("no user nobody to run the Wayland session as");
+    }
+    // Changing the user clears the parent-death signal that Spawn set: set
+    // it again, so that a crashed test leaves no session behind.
+    std::vector<std::string> wrapped = {
+        "setpriv", "--reuid=" + std::to_string(nobody->pw_uid),
+        "--regid=" + std::to_string(nobody->pw_gid), "--clear-groups", "--pdeathsig=KILL", "--"};
+    wrapped.insert(wrapped.end(), argv.begin(), argv.end());
+    return wrapped;
+}
+
+void GiveToSessionUser(const std::string& path)
+{
+    if (geteuid() != 0) {
+        return;
+    }
+    const passwd* nobody = getpwnam("nobody");
+    if (!nobody || chown(path.c_str(), nobody->pw_uid, nobody->pw_gid) != 0) {
+        throw std::runtime_error("cannot give " + path + " to the session's user");
+    }
+}
+
+std::vector<EnvChange> ClientEnvironment(const WaylandSession& session)
+{
+    return {{"XDG_RUNTIME_DIR", session.runtimeFolder},
+            {"WAYLAND_DISPLAY", session.waylandDisplay},
+            {"HOME", session.runtimeFolder}};
+}
+
+// Runs one of the session's tools to its end; its standard output, or
+// nothing when it failed.
+std::optional<std::string> RunTool(WaylandSession& session, const std::vector<std::string>& argv)
+{
+    Process tool = Spawn(argv, ClientEnvironment(session), session.folder);
+    if (!WaitForExit(tool, toolBound)) {
+        Stop(tool);
+        return std::nullopt;
+    }
+    if (tool.status != 0) {
+        return std::nullopt;
+    }
+    return ReadFile(tool.outputPath);
+}
+
+std::optional<std::string> AskSway(WaylandSession& session, const std::string& type)
+{
+    return RunTool(session, {"swaymsg", "--socket", session.ipcSocket, "--raw", "--type", type});
+}
+
+// The sockets that sway creates in its runtime folder once it listens.
+void FindSockets(WaylandSession& session)
+{
+    DIR* folder = opendir(session.runtimeFolder.c_str());
+    if (!folder) {
+        return;
+    }
+    while (const dirent* entry = readdir(folder)) {
+        const std::string name = entry->d_name;
+        if (name.rfind("sway-ipc.", 0) == 0) {
+            session.ipcSocket = session.runtimeFolder + "/" + name;
+        } else if (name.rfind("wayland-", 0) == 0 && name.find('.') == std::string::npos) {
+            session.waylandDisplay = name;
+        }
+    }
+    closedir(folder);
+}
+
+// Numbers that jq printed, a line's worth.
+std::vector<long> Numbers(const std::string& line)
+{
+    std::istringstream fields(line);
+    std::vector<long> numbers;
+    long number;
+    while (fields >> number) {
+        numbers.push_back(number);
+    }
+    return numbers;
+}
+
+WaylandWindow AreaFromJq(WaylandSession& session, const std::string& json,
+                         const std::string& filter, const std::vector<std::string>& args)
+{
+    const std::string file = session.folder + "/tree.json";
+    std::ofstream(file) << json;
+    std::vector<std::string> argv = {"jq", "-r"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    argv.push_back(filter + " | \"\\(.rect.x) \\(.rect.y) \\(.rect.width) \\(.rect.height) "
+                            "\\(.fullscreen_mode // 0)\"");
+    argv.push_back(file);
+    WaylandWindow window;
+    const std::optional<std::string> found = RunTool(session, argv);
+    const std::vector<long> numbers = found ? Numbers(*found) : std::vector<long>();
+    if (numbers.size() == 5) {
+        window.found = true;
+        window.x = static_cast<int>(numbers[0]);
+        window.y = static_cast<int>(numbers[1]);
+        window.width = static_cast<int>(numbers[2]);
+        window.height = static_cast<int>(numbers[3]);
+        window.fullscreen = numbers[4] != 0;
+    }
+    return window;
+}
+
+} // namespace
+
+void StartWaylandSession(WaylandSession& session)
+{
+    session.folder = MakeScratchFolder();
+    // The session's user reads its configuration here and keeps its
+    // runtime folder inside.
+    chmod(session.folder.c_str(), 0755);
+    session.runtimeFolder = session.folder + "/runtime";
+    if (mkdir(session.runtimeFolder.c_str(), 0700) != 0) {
+        throw std::runtime_error("cannot make " + session.runtimeFolder);
+    }
+    GiveToSessionUser(session.runtimeFolder);
+
+    // No key bindings, so that every key reaches the program; windows float
+    // at the size they ask for, without borders, so that the program's own
+    // size is the window's. Matched by their shell, known when they map: a
+    // title can come later, and sway would tile the window until then.
+    const std::string config = session.folder + "/sway-config";
+    std::ofstream(config) << "default_border none\n"
+                             "default_floating_border none\n"
+                             "for_window [shell=\".*\"] floating enable\n"
+                             "focus_follows_mouse no\n"
+                             "xwayland enable\n";
+    chmod(config.c_str(), 0644);
+    session.compositor = Spawn(AsSessionUser({"sway", "--config", config}),
+                               {{"XDG_RUNTIME_DIR", session.runtimeFolder},
+                                {"HOME", session.runtimeFolder},
+                                {"WLR_BACKENDS", "headless"},
+                                {"WLR_LIBINPUT_NO_DEVICES", "1"},
+                                {"WLR_RENDERER", "pixman"},
+                                {"DISPLAY", std::nullopt},
+                                {"WAYLAND_DISPLAY", std::nullopt},
+                                {"SWAYSOCK", std::nullopt}},
+                               session.folder);
+    const bool listening = WaitUntil([&] {
+        FindSockets(session);
+        return (!session.ipcSocket.empty() && !session.waylandDisplay.empty() &&
+                AskSway(session, "get_version")) ||
+               !Running(session.compositor);
+    }, startBound);
+    if (!listening || !Running(session.compositor)) {
+        throw std::runtime_error("sway did not start: " +
+                                 ReadFile(session.compositor.errorPath));
+    }
+
+    // Xwayland's display is in sway's environment, which only its own
+    // children see. It starts when the first X client connects.
+    const std::string xDisplayFile = session.runtimeFolder + "/x-display";
+    SwayCommand(session, "exec echo \"$DISPLAY\" > " + xDisplayFile);
+    const bool known = WaitUntil([&] {
+        const std::string text = ReadFile(xDisplayFile);
+        if (text.size() > 1 && text.back() == '\n') {
+            session.xDisplay = text.substr(0, text.size() - 1);
+            return true;
+        }
+        return false;
+    }, startBound);
+    if (!known || session.xDisplay.empty()) {
+        throw std::runtime_error("sway gave no X display: " +
+                                 ReadFile(session.compositor.errorPath));
+    }
+}
+
+void StopWaylandSession(WaylandSession& session)
+{
+    Stop(session.compositor);
+    if (!session.folder.empty()) {
+        RemoveFolder(session.folder);
+        session.folder.clear();
+    }
+}
+
+void KillCompositor(WaylandSession& session, int signal)
+{
+    if (Running(session.compositor)) {
+        kill(session.compositor.pid, signal);
+    }
+}
+
+Process SpawnInSession(WaylandSession& session, const std::vector<std::string>& argv,
+                       const std::vector<EnvChange>& env)
+{
+    std::vector<EnvChange> all = ClientEnvironment(session);
+    all.insert(all.end(), env.begin(), env.end());
+    return Spawn(AsSessionUser(argv), all, session.folder);
+}
+
+WaylandWindow FindWaylandWindow(WaylandSession& session, const std::string& title)
+{
+    const std::optional<std::string> tree = AskSway(session, "get_tree");
+    if (!tree) {
+        return WaylandWindow();
+    }
+    return AreaFromJq(session, *tree,
+                      "[.. | objects | select(.name? == $title and .rect?)] | .[0] // empty",
+                      {"--arg", "title", title});
+}
+
+WaylandWindow OutputArea(WaylandSession& session)
+{
+    const std::optional<std::string> outputs = AskSway(session, "get_outputs");
+    if (!outputs) {
+        return WaylandWindow();
+    }
+    return AreaFromJq(session, *outputs, ".[0] // empty", {});
+}
+
+bool SwayCommand(WaylandSession& session, const std::string& command)
+{
+    const std::optional<std::string> answer = RunTool(
+        session, {"swaymsg", "--socket", session.ipcSocket, "--raw", "--", command});
+    return answer && answer->find("\"success\": false") == std::string::npos &&
+           answer->find("\"success\":false") == std::string::npos;
+}
+
+bool AreaAllBlack(WaylandSession& session, const WaylandWindow& area)
+{
+    const std::string file = session.folder + "/capture.ppm";
+    const std::string geometry = std::to_string(area.x) + "," + std::to_string(area.y) + " " +
+                                 std::to_string(area.width) + "x" + std::to_string(area.height);
+    if (!RunTool(session, {"grim", "-t", "ppm", "-g", geometry, file})) {
+        return false;
+    }
+    // Binary PPM: "P6", width, height, maximum value, one blank, then RGB.
+    std::istringstream image(ReadFile(file));
+    std::string magic;
+    int width = 0, height = 0, maximum = 0;
+    image >> magic >> width >> height >> maximum;
+    image.get();
+    if (magic != "P6" || width != area.width || height != area.height || maximum != 255) {
+        return false;
+    }
+    const std::string pixels((std::istreambuf_iterator<char>(image)),
+                             std::istreambuf_iterator<char>());
+    return pixels.size() == static_cast<size_t>(width) * static_cast<size_t>(height) * 3 &&
+           pixels.find_first_not_of('\0') == std::string::npos;
+}
+
+void TypeKey(WaylandSession& session, const std::string& key, Milliseconds hold)
+{
+    // The virtual keyboard is new to the seat: the program binds it when
+    // it next reads its events, and a key pressed before then is lost.
+    RunTool(session, {"wtype", "-s", "400", "-P", key, "-s", std::to_string(hold.count()),
+                      "-p", key});
+}
