@@ -5,6 +5,7 @@
 // the program moves its window over the whole screen, raises it, and puts
 // it back where it was on the next switch.
 #include "display/display.h"
+#include "display/x11_property.h"
 
 #include <SDL_syswm.h>
 
@@ -15,27 +16,6 @@ namespace {
 
 bool coveringScreen = false; // switched to fullscreen by hand
 int savedX = 0, savedY = 0, savedWidth = 0, savedHeight = 0;
-
-bool GetWindowProperty(Display* display, Window window, const char* name, Atom type,
-                       std::vector<long>& items)
-{
-    Atom actualType = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    const bool got = XGetWindowProperty(display, window, XInternAtom(display, name, False), 0,
-                                        1024, False, type, &actualType, &format, &count,
-                                        &after, &data) == Success &&
-                     data && format == 32;
-    if (got) {
-        const long* values = reinterpret_cast<const long*>(data);
-        items.assign(values, values + count);
-    }
-    if (data) {
-        XFree(data);
-    }
-    return got;
-}
 
 // The window manager's check window is a child of the root; one that died
 // leaves the root's property behind, naming a window that is gone. Asking
@@ -59,12 +39,13 @@ bool IsChildOfRoot(Display* display, Window root, Window window)
 // that window is there; it does fullscreen when the root lists it.
 bool WindowManagerDoesFullscreen(Display* display, Window root)
 {
-    std::vector<long> check, supported;
-    if (!GetWindowProperty(display, root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, check) ||
-        check.empty() || !IsChildOfRoot(display, root, static_cast<Window>(check[0])) ||
-        !GetWindowProperty(display, root, "_NET_SUPPORTED", XA_ATOM, supported)) {
+    const std::vector<long> check = ReadWindowProperty(
+        display, root, XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False), XA_WINDOW, 1);
+    if (check.empty() || !IsChildOfRoot(display, root, static_cast<Window>(check[0]))) {
         return false;
     }
+    const std::vector<long> supported = ReadWindowProperty(
+        display, root, XInternAtom(display, "_NET_SUPPORTED", False), XA_ATOM, 1024);
     const Atom fullscreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
     for (long atom : supported) {
         if (static_cast<Atom>(atom) == fullscreen) {

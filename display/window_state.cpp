@@ -2,6 +2,7 @@
 // notices an unmapped window; window managers that keep a minimised window
 // mapped (mutter) only say so in its properties, which this reads.
 #include "display/display.h"
+#include "display/x11_property.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xutil.h>
@@ -17,33 +18,13 @@ Atom netWmState = 0;
 Atom netWmStateHidden = 0;
 bool hidden = false;
 
-// The property's 32-bit items, at most `limit` of them.
-std::vector<long> ReadProperty(Atom property, Atom type, long limit)
-{
-    std::vector<long> items;
-    Atom actualType = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, managedWindow, property, 0, limit, False, type, &actualType,
-                           &format, &count, &after, &data) == Success &&
-        data && format == 32) {
-        const long* values = reinterpret_cast<const long*>(data);
-        items.assign(values, values + count);
-    }
-    if (data) {
-        XFree(data);
-    }
-    return items;
-}
-
 bool WindowHidden()
 {
-    const std::vector<long> state = ReadProperty(wmState, wmState, 1);
+    const std::vector<long> state = ReadWindowProperty(display, managedWindow, wmState, wmState, 1);
     if (!state.empty() && state[0] == IconicState) {
         return true;
     }
-    for (long atom : ReadProperty(netWmState, XA_ATOM, 64)) {
+    for (long atom : ReadWindowProperty(display, managedWindow, netWmState, XA_ATOM, 64)) {
         if (static_cast<Atom>(atom) == netWmStateHidden) {
             return true;
         }

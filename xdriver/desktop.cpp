@@ -109,6 +109,37 @@ Window Search(Desktop& desktop, Window window, const std::string& name)
     return found;
 }
 
+std::vector<EnvChange> WindowManagerEnvironment(Desktop& desktop)
+{
+    return {{"DISPLAY", desktop.display}, {"HOME", desktop.folder},
+            {"XDG_RUNTIME_DIR", desktop.folder}, {"XDG_CONFIG_HOME", desktop.folder + "/config"},
+            {"WAYLAND_DISPLAY", std::nullopt}};
+}
+
+void StartOpenbox(Desktop& desktop)
+{
+    // No key or mouse bindings: the tests' own input must reach the program,
+    // never open a menu or switch desktops.
+    const std::string config = desktop.folder + "/openbox-rc.xml";
+    std::ofstream(config) << "<?xml version=\"1.0\"?>\n"
+                             "<openbox_config xmlns=\"http://openbox.org/3.4/rc\">\n"
+                             "  <keyboard/>\n  <mouse/>\n"
+                             "</openbox_config>\n";
+    desktop.windowManager = Spawn({"openbox", "--sm-disable", "--config-file", config},
+                                  WindowManagerEnvironment(desktop), desktop.folder);
+}
+
+void StartMutter(Desktop& desktop)
+{
+    // Its own session bus, gone with it; settings from the schemas' defaults
+    // in memory, nothing read from or written to a user's profile.
+    std::vector<EnvChange> env = WindowManagerEnvironment(desktop);
+    env.push_back({"GSETTINGS_BACKEND", "memory"});
+    env.push_back({"NO_AT_BRIDGE", "1"});
+    desktop.windowManager = Spawn({"dbus-run-session", "--", "mutter", "--x11", "--sm-disable"},
+                                  env, desktop.folder);
+}
+
 } // namespace
 
 void StartDesktop(Desktop& desktop, const DesktopOptions& options)
@@ -143,24 +174,39 @@ void StartDesktop(Desktop& desktop, const DesktopOptions& options)
     if (!options.windowManager) {
         return;
     }
-    // No key or mouse bindings: the tests' own input must reach the program,
-    // never open a menu or switch desktops.
-    const std::string config = desktop.folder + "/openbox-rc.xml";
-    std::ofstream(config) << "<?xml version=\"1.0\"?>\n"
-                             "<openbox_config xmlns=\"http://openbox.org/3.4/rc\">\n"
-                             "  <keyboard/>\n  <mouse/>\n"
-                             "</openbox_config>\n";
-    desktop.windowManager = Spawn({"openbox", "--sm-disable", "--config-file", config},
-                                  {{"DISPLAY", desktop.display}, {"HOME", desktop.folder}},
-                                  desktop.folder);
+    switch (options.program) {
+    case WindowManagerProgram::openbox:
+        StartOpenbox(desktop);
+        break;
+    case WindowManagerProgram::mutter:
+        StartMutter(desktop);
+        break;
+    }
     const Atom check = Intern(desktop, "_NET_SUPPORTING_WM_CHECK");
     long wm = 0;
     if (!WaitUntil([&] { return GetLong(desktop, DefaultRootWindow(desktop.x), check,
                                         XA_WINDOW, wm); },
                    startBound)) {
-        throw std::runtime_error("openbox did not start: " +
-                                 ReadFile(desktop.windowManager.errorPath));
+        throw std::runtime_error(std::string(WindowManagerName(options.program)) +
+                                 " did not start: " + ReadFile(desktop.windowManager.errorPath));
     }
+}
+
+const char* WindowManagerName(WindowManagerProgram program)
+{
+    return program == WindowManagerProgram::mutter ? "mutter" : "openbox";
+}
+
+bool WindowManagerNamed(const std::string& name, WindowManagerProgram& program)
+{
+    for (WindowManagerProgram candidate :
+         {WindowManagerProgram::openbox, WindowManagerProgram::mutter}) {
+        if (name == WindowManagerName(candidate)) {
+            program = candidate;
+            return true;
+        }
+    }
+    return false;
 }
 
 void StopDesktop(Desktop& desktop)
@@ -260,6 +306,41 @@ void Resize(Desktop& desktop, Window window, int width, int height)
 {
     XResizeWindow(desktop.x, window, width, height);
     XFlush(desktop.x);
+}
+
+void SetBackgroundColour(Desktop& desktop, Window window, unsigned long pixel)
+{
+    XSetWindowBackground(desktop.x, window, pixel);
+    XClearWindow(desktop.x, window);
+    XFlush(desktop.x);
+}
+
+void DestroyWindow(Desktop& desktop, Window window)
+{
+    XDestroyWindow(desktop.x, window);
+    XFlush(desktop.x);
+}
+
+void GiveInputFocus(Desktop& desktop, Window window)
+{
+    XSetInputFocus(desktop.x, window, RevertToPointerRoot, CurrentTime);
+    XFlush(desktop.x);
+}
+
+std::vector<Geometry> ChildGeometries(Desktop& desktop, Window window)
+{
+    std::vector<Geometry> geometries;
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    if (window && XQueryTree(desktop.x, window, &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count; ++i) {
+            geometries.push_back(WindowGeometry(desktop, children[i]));
+        }
+    }
+    if (children) {
+        XFree(children);
+    }
+    return geometries;
 }
 
 long WindowState(Desktop& desktop, Window window)

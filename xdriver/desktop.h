@@ -1,6 +1,7 @@
 // A virtual desktop for one test or benchmark: an Xvfb server on a free display with a
-// real EWMH window manager (openbox) on it, and the Xlib requests a user's
-// desktop would make of a window: activate, close, iconify, resize, type.
+// real EWMH window manager (openbox, or GNOME's mutter) on it, and the Xlib
+// requests a user's desktop would make of a window: activate, close,
+// iconify, resize, type.
 #pragma once
 
 #include "process.h"
@@ -26,10 +27,19 @@ struct Desktop {
     int width = 0, height = 0;
 };
 
+// The window managers a desktop can run. mutter composites, and keeps
+// minimised windows mapped; it runs on a session bus of its own.
+enum class WindowManagerProgram { openbox, mutter };
+
 struct DesktopOptions {
     std::vector<std::string> serverArguments; // e.g. {"-extension", "GLX"}
     bool windowManager = true;
+    WindowManagerProgram program = WindowManagerProgram::openbox;
 };
+
+// "openbox" or "mutter", and back; false for a name it does not know.
+const char* WindowManagerName(WindowManagerProgram program);
+bool WindowManagerNamed(const std::string& name, WindowManagerProgram& program);
 
 // Starts the server and the window manager and connects to them; throws
 // when either does not come up in time.
@@ -60,6 +70,17 @@ Window ActiveWindow(Desktop& desktop);
 void Close(Desktop& desktop, Window window);
 void Iconify(Desktop& desktop, Window window);
 void Resize(Desktop& desktop, Window window, int width, int height);
+
+// Requests any client can make of another's window, as a buggy or hostile
+// client, or a dying compositor's, would.
+void SetBackgroundColour(Desktop& desktop, Window window, unsigned long pixel);
+void DestroyWindow(Desktop& desktop, Window window);
+// Gives the window keyboard focus directly, as there is no window manager
+// to ask.
+void GiveInputFocus(Desktop& desktop, Window window);
+
+// The geometry of each of the window's child windows.
+std::vector<Geometry> ChildGeometries(Desktop& desktop, Window window);
 
 // WM_STATE: 1 normal, 3 iconic, 0 when unset.
 long WindowState(Desktop& desktop, Window window);

@@ -18,10 +18,12 @@ int main(int argc, char** argv)
             libraryPath = value;
         } else if (option == "--leak-suppressions") {
             leakSuppressions = value;
+        } else if (option == "--window-manager" &&
+                   WindowManagerNamed(value, windowManagerProgram)) {
         } else {
             std::cerr << "usage: " << argv[0]
                       << " --program PATH [--library NAME] [--library-path DIR]"
-                      << " [--leak-suppressions FILE]\n";
+                      << " [--leak-suppressions FILE] [--window-manager openbox|mutter]\n";
             return 2;
         }
     }

@@ -75,7 +75,13 @@ TEST_F(OnDesktop, FollowsAResize)
     Launch();
     const Window window = AwaitWindow();
     ASSERT_TRUE(window);
-    for (const auto& size : {std::make_pair(800, 600), std::make_pair(320, 200)}) {
+    // A white background shows wherever the OpenGL drawable does not reach:
+    // black on black would hide a drawable that kept its first size.
+    SetBackgroundColour(desktop, window, 0xffffffff);
+    // Back to the first size last: the classic library takes a window of
+    // its surface's size for an unchanged one.
+    for (const auto& size :
+         {std::make_pair(800, 600), std::make_pair(320, 200), std::make_pair(640, 480)}) {
         Resize(desktop, window, size.first, size.second);
         EXPECT_TRUE(WaitUntil([&] {
             const Geometry geometry = WindowGeometry(desktop, window);
@@ -83,6 +89,12 @@ TEST_F(OnDesktop, FollowsAResize)
         }, changeBound)) << "the window did not become " << size.first << "x" << size.second;
         EXPECT_TRUE(WaitUntil([&] { return AllBlack(desktop, window); }, changeBound))
             << "some pixel of the " << size.first << "x" << size.second << " window is not black";
+        // A drawable window inside, where the library has one, is the
+        // window's size too, not larger.
+        for (const Geometry& child : ChildGeometries(desktop, window)) {
+            EXPECT_EQ(child.width, size.first);
+            EXPECT_EQ(child.height, size.second);
+        }
         ASSERT_TRUE(Running(program));
     }
 }
@@ -169,6 +181,25 @@ TEST_F(OnDesktop, EndsPromptlyWhenTheXServerDies)
     EXPECT_NE(program.status, 0);
 }
 
+// Another client destroys the program's window, as a dying compositor's
+// Xwayland or a buggy tool would: the program's next request on it fails
+// with a protocol error, and the program must end rather than hang in its
+// own teardown.
+TEST_F(OnDesktop, EndsWithXlibsErrorWhenItsWindowIsDestroyed)
+{
+    Launch();
+    const Window window = AwaitWindow();
+    ASSERT_TRUE(window);
+    DestroyWindow(desktop, window);
+    ASSERT_TRUE(WaitForExit(program, exitBound))
+        << "still running after its window was destroyed, " << CpuSeconds(program.pid)
+        << " CPU seconds used";
+    EXPECT_EQ(program.status, 1);
+    EXPECT_EQ(ReadFile(program.outputPath), "");
+    const std::string errors = ReadFile(program.errorPath);
+    EXPECT_EQ(errors.rfind("X Error of failed request:  Bad", 0), 0u) << errors;
+}
+
 class OnDesktopWithoutGlx : public OnDesktop {
 protected:
     DesktopOptions Options() override
@@ -183,6 +214,46 @@ TEST_F(OnDesktopWithoutGlx, FailsToOpenTheScreenSurface)
 {
     Launch();
     ExpectFailsWithOneLine("Unable to open screen surface: ");
+}
+
+// Kiosks run without a window manager: there is nobody to ask for
+// fullscreen, and nobody to give the window focus but the test itself.
+class OnDesktopWithoutAWindowManager : public OnDesktop {
+protected:
+    DesktopOptions Options() override
+    {
+        DesktopOptions options;
+        options.windowManager = false;
+        return options;
+    }
+};
+
+TEST_F(OnDesktopWithoutAWindowManager, F1SwitchesToFullscreenAndBack)
+{
+    Launch();
+    const Window window = AwaitWindow();
+    ASSERT_TRUE(window);
+    // The bare screen is black too without a window manager to paint it.
+    SetBackgroundColour(desktop, ScreenWindow(desktop), 0xffffffff);
+    ASSERT_TRUE(WaitUntil([&] { return !ScreenAllBlack(); }, changeBound));
+    GiveInputFocus(desktop, window);
+
+    PressKey(desktop, XK_F1);
+    EXPECT_TRUE(WaitUntil([&] { return ScreenAllBlack(); }, changeBound))
+        << "the program does not cover the screen after F1";
+    ASSERT_TRUE(Running(program));
+
+    PressKey(desktop, XK_F1);
+    EXPECT_TRUE(WaitUntil([&] {
+        const Geometry geometry = WindowGeometry(desktop, window);
+        return geometry.viewable && geometry.width == 640 && geometry.height == 480 &&
+               !ScreenAllBlack();
+    }, changeBound)) << "the 640x480 window is not back after the second F1";
+    ASSERT_TRUE(Running(program));
+
+    GiveInputFocus(desktop, window);
+    PressKey(desktop, XK_Escape);
+    ExpectQuitsCleanly();
 }
 
 } // namespace

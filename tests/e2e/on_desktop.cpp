@@ -7,6 +7,7 @@ std::string programPath;
 std::string library = "installed";
 std::string libraryPath;
 std::string leakSuppressions;
+WindowManagerProgram windowManagerProgram = WindowManagerProgram::openbox;
 
 const Milliseconds windowBound(15000);
 const Milliseconds changeBound(10000);
@@ -15,10 +16,13 @@ const char* const caption = "Vantrel 0";
 
 void OnDesktop::SetUp()
 {
-    std::cout << "SDL 1.2 library: " << library << std::endl;
+    const DesktopOptions options = Options();
+    const char* manager = options.windowManager ? WindowManagerName(options.program) : "none";
+    std::cout << "SDL 1.2 library: " << library << "; window manager: " << manager << std::endl;
     RecordProperty("sdl_library", library);
+    RecordProperty("window_manager", manager);
     ASSERT_FALSE(programPath.empty()) << "no --program given";
-    StartDesktop(desktop, Options());
+    StartDesktop(desktop, options);
 }
 
 void OnDesktop::TearDown()
@@ -33,7 +37,9 @@ void OnDesktop::TearDown()
 
 DesktopOptions OnDesktop::Options()
 {
-    return DesktopOptions();
+    DesktopOptions options;
+    options.program = windowManagerProgram;
+    return options;
 }
 
 void OnDesktop::Launch(const std::vector<std::string>& arguments, std::vector<EnvChange> env)

@@ -19,6 +19,8 @@ extern std::string library;
 extern std::string libraryPath;
 // The sanitizer build's leak suppressions; empty for the release build.
 extern std::string leakSuppressions;
+// The window manager the desktops run, openbox unless told otherwise.
+extern WindowManagerProgram windowManagerProgram;
 
 extern const Milliseconds windowBound;
 extern const Milliseconds changeBound;
