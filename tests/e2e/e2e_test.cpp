@@ -50,24 +50,7 @@ TEST_F(OnDesktop, F1SwitchesToFullscreenAndBack)
     // The bare screen around the window is patterned, so a black screen
     // means the program covers all of it.
     ASSERT_FALSE(ScreenAllBlack());
-    Focus(window);
-
-    PressKey(desktop, XK_F1);
-    EXPECT_TRUE(WaitUntil([&] { return ScreenAllBlack(); }, changeBound))
-        << "the program does not cover the screen after F1";
-    ASSERT_TRUE(Running(program));
-
-    PressKey(desktop, XK_F1);
-    EXPECT_TRUE(WaitUntil([&] {
-        const Geometry geometry = WindowGeometry(desktop, window);
-        return geometry.viewable && geometry.width == 640 && geometry.height == 480 &&
-               !ScreenAllBlack();
-    }, changeBound)) << "the 640x480 window is not back after the second F1";
-    ASSERT_TRUE(Running(program));
-
-    Focus(window);
-    PressKey(desktop, XK_Escape);
-    ExpectQuitsCleanly();
+    ExpectF1SwitchesToFullscreenAndBack(window);
 }
 
 TEST_F(OnDesktop, FollowsAResize)
@@ -236,24 +219,7 @@ TEST_F(OnDesktopWithoutAWindowManager, F1SwitchesToFullscreenAndBack)
     // The bare screen is black too without a window manager to paint it.
     SetBackgroundColour(desktop, ScreenWindow(desktop), 0xffffffff);
     ASSERT_TRUE(WaitUntil([&] { return !ScreenAllBlack(); }, changeBound));
-    GiveInputFocus(desktop, window);
-
-    PressKey(desktop, XK_F1);
-    EXPECT_TRUE(WaitUntil([&] { return ScreenAllBlack(); }, changeBound))
-        << "the program does not cover the screen after F1";
-    ASSERT_TRUE(Running(program));
-
-    PressKey(desktop, XK_F1);
-    EXPECT_TRUE(WaitUntil([&] {
-        const Geometry geometry = WindowGeometry(desktop, window);
-        return geometry.viewable && geometry.width == 640 && geometry.height == 480 &&
-               !ScreenAllBlack();
-    }, changeBound)) << "the 640x480 window is not back after the second F1";
-    ASSERT_TRUE(Running(program));
-
-    GiveInputFocus(desktop, window);
-    PressKey(desktop, XK_Escape);
-    ExpectQuitsCleanly();
+    ExpectF1SwitchesToFullscreenAndBack(window);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "on_desktop.h"
 
+#include <X11/keysym.h>
+
 #include <iostream>
 #include <thread>
 
@@ -22,6 +24,7 @@ void OnDesktop::SetUp()
     RecordProperty("sdl_library", library);
     RecordProperty("window_manager", manager);
     ASSERT_FALSE(programPath.empty()) << "no --program given";
+    windowManager = options.windowManager;
     StartDesktop(desktop, options);
 }
 
@@ -77,9 +80,34 @@ Window OnDesktop::AwaitWindow()
 
 void OnDesktop::Focus(Window window)
 {
+    if (!windowManager) {
+        GiveInputFocus(desktop, window);
+        return;
+    }
     Activate(desktop, window);
     ASSERT_TRUE(WaitUntil([&] { return ActiveWindow(desktop) == window; }, changeBound))
         << "the window manager did not activate the window";
+}
+
+void OnDesktop::ExpectF1SwitchesToFullscreenAndBack(Window window)
+{
+    Focus(window);
+    PressKey(desktop, XK_F1);
+    EXPECT_TRUE(WaitUntil([&] { return ScreenAllBlack(); }, changeBound))
+        << "the program does not cover the screen after F1";
+    ASSERT_TRUE(Running(program));
+
+    PressKey(desktop, XK_F1);
+    EXPECT_TRUE(WaitUntil([&] {
+        const Geometry geometry = WindowGeometry(desktop, window);
+        return geometry.viewable && geometry.width == 640 && geometry.height == 480 &&
+               !ScreenAllBlack();
+    }, changeBound)) << "the 640x480 window is not back after the second F1";
+    ASSERT_TRUE(Running(program));
+
+    Focus(window);
+    PressKey(desktop, XK_Escape);
+    ExpectQuitsCleanly();
 }
 
 void OnDesktop::ExpectQuitsCleanly()

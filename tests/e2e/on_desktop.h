@@ -36,8 +36,12 @@ protected:
     void Launch(const std::vector<std::string>& arguments = {}, std::vector<EnvChange> env = {});
     // Waits for the program's window to be mapped, and returns it (0 if none).
     Window AwaitWindow();
-    // Makes the window the one that keyboard input goes to.
+    // Makes the window the one that keyboard input goes to: through the
+    // window manager, or directly where there is none.
     void Focus(Window window);
+    // F1 covers the screen, a second F1 brings the 640x480 window back, and
+    // Escape then quits cleanly. The bare screen must not be black.
+    void ExpectF1SwitchesToFullscreenAndBack(Window window);
     void ExpectQuitsCleanly();
     // Status 1, one line on standard output that begins with `beginning`,
     // and no window.
@@ -46,5 +50,6 @@ protected:
     double CpuOver(Milliseconds interval);
 
     Desktop desktop;
+    bool windowManager = true; // the desktop runs one
     Process program;
 };
