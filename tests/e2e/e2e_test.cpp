@@ -170,7 +170,7 @@ TEST_F(OnDesktop, EndsPromptlyWhenTheXServerDies)
 // own teardown.
 TEST_F(OnDesktop, EndsWithXlibsErrorWhenItsWindowIsDestroyed)
 {
-    Launch();
+    LaunchWatchingTeardown();
     const Window window = AwaitWindow();
     ASSERT_TRUE(window);
     DestroyWindow(desktop, window);
@@ -179,8 +179,12 @@ TEST_F(OnDesktop, EndsWithXlibsErrorWhenItsWindowIsDestroyed)
         << " CPU seconds used";
     EXPECT_EQ(program.status, 1);
     EXPECT_EQ(ReadFile(program.outputPath), "");
+    // One error, told as Xlib tells it, and no SDL teardown after it on the
+    // broken window (which would fail again, or spin for ever).
     const std::string errors = ReadFile(program.errorPath);
     EXPECT_EQ(errors.rfind("X Error of failed request:  Bad", 0), 0u) << errors;
+    EXPECT_EQ(errors.find("X Error", 1), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("teardown witness"), std::string::npos) << errors;
 }
 
 class OnDesktopWithoutGlx : public OnDesktop {

@@ -4,6 +4,7 @@
 
 #include <iostream>
 #include <thread>
+#include <unistd.h>
 
 std::string programPath;
 std::string library = "installed";
@@ -66,6 +67,21 @@ void OnDesktop::Launch(const std::vector<std::string>& arguments, std::vector<En
     }
     all.insert(all.end(), env.begin(), env.end());
     program = Spawn(argv, all, desktop.folder);
+}
+
+void OnDesktop::LaunchWatchingTeardown()
+{
+    char self[4096];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    ASSERT_GT(length, 0);
+    const std::string exe(self, static_cast<size_t>(length));
+    std::vector<EnvChange> env = {
+        {"LD_PRELOAD", exe.substr(0, exe.rfind('/')) + "/libteardown_witness.so"}};
+    if (!leakSuppressions.empty()) {
+        // The sanitizer's runtime is not first in line then, and may not be.
+        env.push_back({"ASAN_OPTIONS", "fast_unwind_on_malloc=0:verify_asan_link_order=0"});
+    }
+    Launch({}, env);
 }
 
 Window OnDesktop::AwaitWindow()

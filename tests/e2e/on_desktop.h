@@ -34,6 +34,9 @@ protected:
     virtual DesktopOptions Options();
 
     void Launch(const std::vector<std::string>& arguments = {}, std::vector<EnvChange> env = {});
+    // Launches with a witness preloaded that writes "teardown witness" on
+    // standard error when SDL_Quit runs.
+    void LaunchWatchingTeardown();
     // Waits for the program's window to be mapped, and returns it (0 if none).
     Window AwaitWindow();
     // Makes the window the one that keyboard input goes to: through the
