@@ -30,7 +30,8 @@ void FollowWindowSize(int width, int height);
 // From now on a window that the window manager hides without unmapping it
 // (WM_STATE Iconic, _NET_WM_STATE_HIDDEN) reaches the event loop as a loss
 // of SDL_APPACTIVE, and its showing again as a gain. Only the classic
-// library needs telling; elsewhere this does nothing.
+// library needs telling; elsewhere this does nothing. Runs after SDL_Init
+// and before the window opens.
 void WatchWindowState();
 
 // Without a window manager that does fullscreen, the compatibility library

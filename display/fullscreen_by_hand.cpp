@@ -22,7 +22,8 @@ int savedX = 0, savedY = 0, savedWidth = 0, savedHeight = 0;
 // the gone window itself would be a protocol error.
 bool IsChildOfRoot(Display* display, Window root, Window window)
 {
-    Window rootReturn = 0, parent = 0;
+    Window rootReturn = 0;
+    Window parent = 0;
     Window* children = nullptr;
     unsigned count = 0;
     bool found = false;
@@ -46,13 +47,9 @@ bool WindowManagerDoesFullscreen(Display* display, Window root)
     }
     const std::vector<long> supported = ReadWindowProperty(
         display, root, XInternAtom(display, "_NET_SUPPORTED", False), XA_ATOM, 1024);
-    const Atom fullscreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
-    for (long atom : supported) {
-        if (static_cast<Atom>(atom) == fullscreen) {
-            return true;
-        }
-    }
-    return false;
+    const long fullscreen =
+        static_cast<long>(XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False));
+    return std::find(supported.begin(), supported.end(), fullscreen) != supported.end();
 }
 
 bool GetX11Window(Display*& display, Window& window)

@@ -4,8 +4,10 @@
 
 #include <X11/Xlib.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <unistd.h>
 
 bool LinkedToClassicSdl()
@@ -34,14 +36,15 @@ int EndAfterLostDisplay(Display* /*display*/)
 // connection, which on the SDL2-based library can spin for ever.
 int EndAfterProtocolError(Display* display, XErrorEvent* error)
 {
-    char text[256] = "";
-    XGetErrorText(display, error->error_code, text, sizeof text);
-    char number[16];
-    snprintf(number, sizeof number, "%d", error->request_code);
-    char request[256] = "";
-    XGetErrorDatabaseText(display, "XRequest", number, "", request, sizeof request);
-    fprintf(stderr, "X Error of failed request:  %s\n", text);
-    fprintf(stderr, "  Major opcode of failed request:  %d (%s)\n", error->request_code, request);
+    std::array<char, 256> text = {};
+    XGetErrorText(display, error->error_code, text.data(), text.size());
+    const std::string number = std::to_string(error->request_code);
+    std::array<char, 256> request = {};
+    XGetErrorDatabaseText(display, "XRequest", number.c_str(), "", request.data(),
+                          request.size());
+    fprintf(stderr, "X Error of failed request:  %s\n", text.data());
+    fprintf(stderr, "  Major opcode of failed request:  %d (%s)\n", error->request_code,
+            request.data());
     if (error->request_code >= 128) { // an extension's request
         fprintf(stderr, "  Minor opcode of failed request:  %d\n", error->minor_code);
     }

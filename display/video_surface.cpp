@@ -29,6 +29,7 @@ void RequestGlAttributes()
 void OpenVideoSurface()
 {
     screen = nullptr;
+    WatchWindowState();
     RequestGlAttributes();
     screen = SDL_SetVideoMode(windowWidth, windowHeight, windowDepth, windowFlags);
     if (!screen) {
@@ -45,7 +46,6 @@ void OpenVideoSurface()
     SDL_FillRect(screen, nullptr, SDL_MapRGBA(screen->format, 0, 0, 0, 0));
     ResizeViewport(windowWidth, windowHeight);
     SDL_WM_SetCaption("Vantrel 0", nullptr);
-    WatchWindowState();
 }
 
 void SwitchFullscreen()

@@ -70,14 +70,17 @@ TEST_F(OnDesktop, FollowsAResize)
             const Geometry geometry = WindowGeometry(desktop, window);
             return geometry.width == size.first && geometry.height == size.second;
         }, changeBound)) << "the window did not become " << size.first << "x" << size.second;
-        EXPECT_TRUE(WaitUntil([&] { return AllBlack(desktop, window); }, changeBound))
-            << "some pixel of the " << size.first << "x" << size.second << " window is not black";
-        // A drawable window inside, where the library has one, is the
-        // window's size too, not larger.
-        for (const Geometry& child : ChildGeometries(desktop, window)) {
-            EXPECT_EQ(child.width, size.first);
-            EXPECT_EQ(child.height, size.second);
-        }
+        // Black all over, and a drawable window inside, where the library
+        // has one, of the window's size too, not larger.
+        EXPECT_TRUE(WaitUntil([&] {
+            for (const Geometry& child : ChildGeometries(desktop, window)) {
+                if (child.width != size.first || child.height != size.second) {
+                    return false;
+                }
+            }
+            return AllBlack(desktop, window);
+        }, changeBound)) << "the " << size.first << "x" << size.second
+                         << " window is not black all over, or its drawable is another size";
         ASSERT_TRUE(Running(program));
     }
 }
