@@ -14,7 +14,7 @@ std::vector<long> ReadWindowProperty(Display* display, Window window, Atom prope
     unsigned char* data = nullptr;
     if (XGetWindowProperty(display, window, property, 0, limit, False, type, &actualType,
                            &format, &count, &after, &data) == Success &&
-        data && format == 32) {
+        data && format == 32 && count > 0) {
         // Xlib hands 32-bit items over as longs, whatever the size of long.
         items.resize(count);
         memcpy(items.data(), data, count * sizeof(long));
