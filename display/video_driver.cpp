@@ -38,13 +38,19 @@ int EndAfterProtocolError(Display* display, XErrorEvent* error)
 {
     std::array<char, 256> text = {};
     XGetErrorText(display, error->error_code, text.data(), text.size());
+    // Core requests have names in Xlib's database; an extension's would take
+    // a request to the server to look up, and there is no asking any more.
     const std::string number = std::to_string(error->request_code);
     std::array<char, 256> request = {};
     XGetErrorDatabaseText(display, "XRequest", number.c_str(), "", request.data(),
                           request.size());
     fprintf(stderr, "X Error of failed request:  %s\n", text.data());
-    fprintf(stderr, "  Major opcode of failed request:  %d (%s)\n", error->request_code,
-            request.data());
+    if (request[0] != '\0') {
+        fprintf(stderr, "  Major opcode of failed request:  %d (%s)\n", error->request_code,
+                request.data());
+    } else {
+        fprintf(stderr, "  Major opcode of failed request:  %d\n", error->request_code);
+    }
     if (error->request_code >= 128) { // an extension's request
         fprintf(stderr, "  Minor opcode of failed request:  %d\n", error->minor_code);
     }

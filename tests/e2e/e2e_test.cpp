@@ -185,7 +185,9 @@ TEST_F(OnDesktop, EndsWithXlibsErrorWhenItsWindowIsDestroyed)
     // One error, told as Xlib tells it, and no SDL teardown after it on the
     // broken window (which would fail again, or spin for ever).
     const std::string errors = ReadFile(program.errorPath);
-    EXPECT_EQ(errors.rfind("X Error of failed request:  Bad", 0), 0u) << errors;
+    // BadDrawable, BadWindow or GLXBadDrawable: whichever request fails first.
+    EXPECT_EQ(errors.find("X Error of failed request:  "), 0u) << errors;
+    EXPECT_NE(errors.find("Bad"), std::string::npos) << errors;
     EXPECT_EQ(errors.find("X Error", 1), std::string::npos) << errors;
     EXPECT_EQ(errors.find("teardown witness"), std::string::npos) << errors;
 }
