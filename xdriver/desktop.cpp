@@ -23,11 +23,13 @@ int IgnoreXErrors(Display*, XErrorEvent*)
     return 0;
 }
 
-std::string ReadDisplayNumber(int fd, Process& server)
+// A line a starting child writes on the pipe, such as its display number
+// or its bus address.
+std::string ReadLineFrom(int fd, Process& child)
 {
-    std::string number;
+    std::string line;
     const auto deadline = std::chrono::steady_clock::now() + startBound;
-    while (std::chrono::steady_clock::now() < deadline && Running(server)) {
+    while (std::chrono::steady_clock::now() < deadline && Running(child)) {
         pollfd readable = {fd, POLLIN, 0};
         if (poll(&readable, 1, 50) <= 0) {
             continue;
@@ -37,9 +39,9 @@ std::string ReadDisplayNumber(int fd, Process& server)
             break;
         }
         if (c == '\n') {
-            return number;
+            return line;
         }
-        number += c;
+        line += c;
     }
     return "";
 }
@@ -129,15 +131,37 @@ void StartOpenbox(Desktop& desktop)
                                   WindowManagerEnvironment(desktop), desktop.folder);
 }
 
+// A session bus of the desktop's own, a child of the driver like the
+// server, so that it ends with the desktop (dbus-run-session's would
+// outlive a window manager stopped from outside).
+std::string StartSessionBus(Desktop& desktop)
+{
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) {
+        throw std::runtime_error("pipe failed");
+    }
+    desktop.sessionBus =
+        Spawn({"dbus-daemon", "--session", "--nofork", "--print-address=3"},
+              {{"XDG_RUNTIME_DIR", desktop.folder}}, desktop.folder, pipeFds[1]);
+    close(pipeFds[1]);
+    const std::string address = ReadLineFrom(pipeFds[0], desktop.sessionBus);
+    close(pipeFds[0]);
+    if (address.empty()) {
+        throw std::runtime_error("the session bus did not start: " +
+                                 ReadFile(desktop.sessionBus.errorPath));
+    }
+    return address;
+}
+
 void StartMutter(Desktop& desktop)
 {
-    // Its own session bus, gone with it; settings from the schemas' defaults
-    // in memory, nothing read from or written to a user's profile.
+    // Settings from the schemas' defaults in memory: nothing read from or
+    // written to a user's profile.
     std::vector<EnvChange> env = WindowManagerEnvironment(desktop);
+    env.push_back({"DBUS_SESSION_BUS_ADDRESS", StartSessionBus(desktop)});
     env.push_back({"GSETTINGS_BACKEND", "memory"});
     env.push_back({"NO_AT_BRIDGE", "1"});
-    desktop.windowManager = Spawn({"dbus-run-session", "--", "mutter", "--x11", "--sm-disable"},
-                                  env, desktop.folder);
+    desktop.windowManager = Spawn({"mutter", "--x11", "--sm-disable"}, env, desktop.folder);
 }
 
 } // namespace
@@ -157,7 +181,7 @@ void StartDesktop(Desktop& desktop, const DesktopOptions& options)
     server.insert(server.end(), options.serverArguments.begin(), options.serverArguments.end());
     desktop.server = Spawn(server, {}, desktop.folder, pipeFds[1]);
     close(pipeFds[1]);
-    const std::string number = ReadDisplayNumber(pipeFds[0], desktop.server);
+    const std::string number = ReadLineFrom(pipeFds[0], desktop.server);
     close(pipeFds[0]);
     if (number.empty()) {
         throw std::runtime_error("Xvfb did not start: " + ReadFile(desktop.server.errorPath));
@@ -216,6 +240,7 @@ void StopDesktop(Desktop& desktop)
         desktop.x = nullptr;
     }
     Stop(desktop.windowManager);
+    Stop(desktop.sessionBus);
     Stop(desktop.server);
     if (!desktop.folder.empty()) {
         RemoveFolder(desktop.folder);

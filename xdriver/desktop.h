@@ -22,13 +22,15 @@ struct Desktop {
     std::string folder;  // the test's scratch folder
     std::string display; // ":N"
     Process server;
+    Process sessionBus; // mutter's D-Bus session bus
     Process windowManager;
     Display* x = nullptr; // the driver's own connection
     int width = 0, height = 0;
 };
 
 // The window managers a desktop can run. mutter composites, and keeps
-// minimised windows mapped; it runs on a session bus of its own.
+// minimised windows mapped; it runs on a session bus the desktop starts
+// for it.
 enum class WindowManagerProgram { openbox, mutter };
 
 struct DesktopOptions {
