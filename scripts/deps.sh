@@ -39,7 +39,7 @@ InstallDisplayPackages() {
 }
 
 # What the end-to-end tests need: a virtual X server with window managers
-# (openbox, and GNOME's mutter with the session bus it runs on), Xlib and
+# (openbox, and GNOME's mutter with the D-Bus session bus it needs), Xlib and
 # XTest for the driver, and the runtime dependencies of the other SDL 1.2
 # library, whose own package the tests unpack into the build tree.
 InstallEndToEndPackages() {
