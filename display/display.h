@@ -14,6 +14,10 @@ extern const char* const windowCaption;
 // Settles how SDL will reach the display; runs before SDL_Init.
 void PrepareVideoDriver();
 
+// True on the classic SDL 1.2 library, false on the compatibility library
+// on SDL2.
+bool LinkedToClassicSdl();
+
 // Opens the 640x480 OpenGL window and makes its context current.
 // Returns only with screen set; ends the process when no surface is had.
 void OpenVideoSurface();
@@ -21,6 +25,25 @@ void OpenVideoSurface();
 // Switches SDL's current video surface between windowed and fullscreen.
 // A refusal is reported on standard output and otherwise ignored.
 void SwitchFullscreen();
+
+// Makes the OpenGL drawable follow the window to its new size; the
+// viewport is the scene's business (ResizeViewport).
+void FollowWindowSize(int width, int height);
+
+// From now on a window that the window manager hides without unmapping it
+// (WM_STATE Iconic, _NET_WM_STATE_HIDDEN) reaches the event loop as a loss
+// of SDL_APPACTIVE, and its showing again as a gain. Only the classic
+// library needs telling; elsewhere this does nothing. Runs after SDL_Init
+// and before the window opens.
+void WatchWindowState();
+
+// Without a window manager that does fullscreen, the compatibility library
+// asks for it in vain: then the program covers the screen with its window
+// itself. True when that is the way for the next switch.
+bool FullscreenNeedsDoingByHand();
+// Switches by moving and resizing the window; false, with SDL's error text
+// set, when it cannot.
+bool SwitchFullscreenByHand();
 
 // Scene hooks, called with the context current.
 bool PrepareGl();                           // one-time GL state; true on success

@@ -5,11 +5,11 @@
 
 #include <X11/Xlib.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <unistd.h>
-
-namespace {
 
 bool LinkedToClassicSdl()
 {
@@ -18,12 +18,45 @@ bool LinkedToClassicSdl()
     return linked && linked->major == 1 && linked->minor == 2 && linked->patch < 50;
 }
 
+namespace {
+
 // The X server is gone, and with it the window and the context. Exit
 // handlers would run SDL's X teardown, which on the SDL2-based library waits
 // on the dead connection for ever: end at once instead.
 int EndAfterLostDisplay(Display* /*display*/)
 {
     fprintf(stderr, "vantrel: lost the connection to the X server\n");
+    fflush(stdout);
+    _exit(1);
+}
+
+// A protocol error that SDL did not catch with a handler of its own: the
+// window or the connection is broken (a dying compositor, another client
+// destroying the window). Xlib's default handler would print this and call
+// exit(1), and the exit handlers would then tear SDL down on the broken
+// connection, which on the SDL2-based library can spin for ever.
+int EndAfterProtocolError(Display* display, XErrorEvent* error)
+{
+    std::array<char, 256> text = {};
+    XGetErrorText(display, error->error_code, text.data(), text.size());
+    // Core requests have names in Xlib's database; an extension's would take
+    // a request to the server to look up, and there is no asking any more.
+    const std::string number = std::to_string(error->request_code);
+    std::array<char, 256> request = {};
+    XGetErrorDatabaseText(display, "XRequest", number.c_str(), "", request.data(),
+                          request.size());
+    fprintf(stderr, "X Error of failed request:  %s\n", text.data());
+    if (request[0] != '\0') {
+        fprintf(stderr, "  Major opcode of failed request:  %d (%s)\n", error->request_code,
+                request.data());
+    } else {
+        fprintf(stderr, "  Major opcode of failed request:  %d\n", error->request_code);
+    }
+    if (error->request_code >= 128) { // an extension's request
+        fprintf(stderr, "  Minor opcode of failed request:  %d\n", error->minor_code);
+    }
+    fprintf(stderr, "  Resource id in failed request:  0x%lx\n", error->resourceid);
+    fprintf(stderr, "  Serial number of failed request:  %lu\n", error->serial);
     fflush(stdout);
     _exit(1);
 }
@@ -46,7 +79,9 @@ void PrepareVideoDriver()
         PreferWaylandWithoutX();
     }
 
-    // Process-wide, and set before SDL opens its connection: the classic
-    // library chains its own handler to this one.
+    // Process-wide, and set before SDL opens its connection: both libraries
+    // chain their own handlers to these, and errors that SDL expects it
+    // catches with handlers it sets for the moment and then puts back.
     XSetIOErrorHandler(EndAfterLostDisplay);
+    XSetErrorHandler(EndAfterProtocolError);
 }

@@ -29,6 +29,7 @@ void RequestGlAttributes()
 void OpenVideoSurface()
 {
     screen = nullptr;
+    WatchWindowState();
     RequestGlAttributes();
     screen = SDL_SetVideoMode(windowWidth, windowHeight, windowDepth, windowFlags);
     if (!screen) {
@@ -50,7 +51,30 @@ void OpenVideoSurface()
 void SwitchFullscreen()
 {
     SDL_Surface* surface = SDL_GetVideoSurface();
+    if (surface && FullscreenNeedsDoingByHand()) {
+        if (!SwitchFullscreenByHand()) {
+            printf("Unable to toggle fullscreen: %s\n", SDL_GetError());
+        }
+        return;
+    }
     if (!surface || SDL_WM_ToggleFullScreen(surface) != 1) {
         printf("Unable to toggle fullscreen: %s\n", SDL_GetError());
     }
+}
+
+void FollowWindowSize(int width, int height)
+{
+    // The compatibility library draws into the window itself. The classic
+    // one draws into a child window of the first size, and counts on the
+    // program setting the mode again: for the same OpenGL mode it then
+    // resizes that child and keeps the context, its state and the surface.
+    if (!LinkedToClassicSdl() || width <= 0 || height <= 0) {
+        return;
+    }
+    SDL_Surface* surface = SDL_GetVideoSurface();
+    if (!surface) {
+        return;
+    }
+    // On failure SDL keeps the surface it had, and the old size with it.
+    SDL_SetVideoMode(width, height, windowDepth, windowFlags | (surface->flags & SDL_FULLSCREEN));
 }

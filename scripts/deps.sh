@@ -38,13 +38,14 @@ InstallDisplayPackages() {
     InstallPackages xvfb xauth libgl1-mesa-dri x11-utils xdotool imagemagick
 }
 
-# What the end-to-end tests need: a virtual X server with a window manager,
-# Xlib and XTest for the driver, a headless Wayland compositor with Xwayland
-# and the tools that drive it (IPC, virtual keyboard, screen capture, jq for
-# its answers), and the runtime dependencies of the other SDL 1.2 library,
-# whose own package the tests unpack into the build tree.
+# What the end-to-end tests need: a virtual X server with window managers
+# (openbox, and GNOME's mutter with the D-Bus session bus it needs), Xlib and
+# XTest for the driver, a headless Wayland compositor with Xwayland and the
+# tools that drive it (IPC, virtual keyboard, screen capture, jq for its
+# answers), and the runtime dependencies of the other SDL 1.2 library, whose
+# own package the tests unpack into the build tree.
 InstallEndToEndPackages() {
-    InstallPackages xvfb xauth openbox libgl1-mesa-dri libx11-dev libxtst-dev
+    InstallPackages xvfb xauth openbox mutter dbus-daemon libgl1-mesa-dri libx11-dev libxtst-dev
     InstallPackages sway xwayland wtype grim jq
     case "$(pkg-config --modversion sdl)" in
         1.2.1[0-9]) InstallPackages libsdl2-2.0-0 ;;

@@ -84,7 +84,7 @@ bool Dispatch(SDL_Event& event)
         OnMouseButton(event.button.button, event.button.state, event.button.x, event.button.y);
         break;
     case SDL_VIDEORESIZE:
-        // The GL drawable follows the window; only the viewport needs telling.
+        FollowWindowSize(event.resize.w, event.resize.h);
         ResizeViewport(event.resize.w, event.resize.h);
         break;
     case SDL_QUIT:

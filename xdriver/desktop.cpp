@@ -24,11 +24,13 @@ int IgnoreXErrors(Display*, XErrorEvent*)
     return 0;
 }
 
-std::string ReadDisplayNumber(int fd, Process& server)
+// A line a starting child writes on the pipe, such as its display number
+// or its bus address.
+std::string ReadLineFrom(int fd, Process& child)
 {
-    std::string number;
+    std::string line;
     const auto deadline = std::chrono::steady_clock::now() + startBound;
-    while (std::chrono::steady_clock::now() < deadline && Running(server)) {
+    while (std::chrono::steady_clock::now() < deadline && Running(child)) {
         pollfd readable = {fd, POLLIN, 0};
         if (poll(&readable, 1, 50) <= 0) {
             continue;
@@ -38,9 +40,9 @@ std::string ReadDisplayNumber(int fd, Process& server)
             break;
         }
         if (c == '\n') {
-            return number;
+            return line;
         }
-        number += c;
+        line += c;
     }
     return "";
 }
@@ -110,6 +112,72 @@ Window Search(Desktop& desktop, Window window, const std::string& name)
     return found;
 }
 
+std::vector<EnvChange> WindowManagerEnvironment(Desktop& desktop)
+{
+    return {{"DISPLAY", desktop.display}, {"HOME", desktop.folder},
+            {"XDG_RUNTIME_DIR", desktop.folder}, {"XDG_CONFIG_HOME", desktop.folder + "/config"},
+            {"WAYLAND_DISPLAY", std::nullopt}};
+}
+
+void StartOpenbox(Desktop& desktop)
+{
+    // No key or mouse bindings: the tests' own input must reach the program,
+    // never open a menu or switch desktops.
+    const std::string config = desktop.folder + "/openbox-rc.xml";
+    std::ofstream(config) << "<?xml version=\"1.0\"?>\n"
+                             "<openbox_config xmlns=\"http://openbox.org/3.4/rc\">\n"
+                             "  <keyboard/>\n  <mouse/>\n"
+                             "</openbox_config>\n";
+    desktop.windowManager = Spawn({"openbox", "--sm-disable", "--config-file", config},
+                                  WindowManagerEnvironment(desktop), desktop.folder);
+}
+
+// A session bus of the desktop's own, a child of the driver like the
+// server, so that it ends with the desktop (dbus-run-session's would
+// outlive a window manager stopped from outside).
+std::string StartSessionBus(Desktop& desktop)
+{
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) {
+        throw std::runtime_error("pipe failed");
+    }
+    desktop.sessionBus =
+        Spawn({"dbus-daemon", "--session", "--nofork", "--print-address=3"},
+              {{"XDG_RUNTIME_DIR", desktop.folder}}, desktop.folder, pipeFds[1]);
+    close(pipeFds[1]);
+    const std::string address = ReadLineFrom(pipeFds[0], desktop.sessionBus);
+    close(pipeFds[0]);
+    if (address.empty()) {
+        throw std::runtime_error("the session bus did not start: " +
+                                 ReadFile(desktop.sessionBus.errorPath));
+    }
+    return address;
+}
+
+void StartMutter(Desktop& desktop)
+{
+    // Settings from the schemas' defaults in memory: nothing read from or
+    // written to a user's profile.
+    std::vector<EnvChange> env = WindowManagerEnvironment(desktop);
+    env.push_back({"DBUS_SESSION_BUS_ADDRESS", StartSessionBus(desktop)});
+    env.push_back({"GSETTINGS_BACKEND", "memory"});
+    env.push_back({"NO_AT_BRIDGE", "1"});
+    desktop.windowManager = Spawn({"mutter", "--x11", "--sm-disable"}, env, desktop.folder);
+}
+
+// The screen's top left pixel, 0xRRGGBB.
+unsigned long ScreenPixel(Desktop& desktop, Window root)
+{
+    XImage* image = XGetImage(desktop.x, root, 0, 0, 1, 1, AllPlanes, ZPixmap);
+    if (!image) {
+        return desktopColour;
+    }
+    const unsigned long pixel =
+        XGetPixel(image, 0, 0) & (image->red_mask | image->green_mask | image->blue_mask);
+    XDestroyImage(image);
+    return pixel;
+}
+
 } // namespace
 
 void StartDesktop(Desktop& desktop, const DesktopOptions& options)
@@ -127,7 +195,7 @@ void StartDesktop(Desktop& desktop, const DesktopOptions& options)
     server.insert(server.end(), options.serverArguments.begin(), options.serverArguments.end());
     desktop.server = Spawn(server, {}, desktop.folder, pipeFds[1]);
     close(pipeFds[1]);
-    const std::string number = ReadDisplayNumber(pipeFds[0], desktop.server);
+    const std::string number = ReadLineFrom(pipeFds[0], desktop.server);
     close(pipeFds[0]);
     if (number.empty()) {
         throw std::runtime_error("Xvfb did not start: " + ReadFile(desktop.server.errorPath));
@@ -145,28 +213,53 @@ void StartDesktop(Desktop& desktop, const DesktopOptions& options)
     XSetWindowBackground(desktop.x, DefaultRootWindow(desktop.x), desktopColour);
     XClearWindow(desktop.x, DefaultRootWindow(desktop.x));
     XFlush(desktop.x);
+    desktop.background = desktopColour;
 
     if (!options.windowManager) {
         return;
     }
-    // No key or mouse bindings: the tests' own input must reach the program,
-    // never open a menu or switch desktops.
-    const std::string config = desktop.folder + "/openbox-rc.xml";
-    std::ofstream(config) << "<?xml version=\"1.0\"?>\n"
-                             "<openbox_config xmlns=\"http://openbox.org/3.4/rc\">\n"
-                             "  <keyboard/>\n  <mouse/>\n"
-                             "</openbox_config>\n";
-    desktop.windowManager = Spawn({"openbox", "--sm-disable", "--config-file", config},
-                                  {{"DISPLAY", desktop.display}, {"HOME", desktop.folder}},
-                                  desktop.folder);
+    switch (options.program) {
+    case WindowManagerProgram::openbox:
+        StartOpenbox(desktop);
+        break;
+    case WindowManagerProgram::mutter:
+        StartMutter(desktop);
+        break;
+    }
     const Atom check = Intern(desktop, "_NET_SUPPORTING_WM_CHECK");
     long wm = 0;
     if (!WaitUntil([&] { return GetLong(desktop, DefaultRootWindow(desktop.x), check,
                                         XA_WINDOW, wm); },
                    startBound)) {
-        throw std::runtime_error("openbox did not start: " +
-                                 ReadFile(desktop.windowManager.errorPath));
+        throw std::runtime_error(std::string(WindowManagerName(options.program)) +
+                                 " did not start: " + ReadFile(desktop.windowManager.errorPath));
     }
+    if (options.program == WindowManagerProgram::mutter) {
+        // mutter composites: the screen shows the background it paints, a
+        // colour of its own, once its first frame is out.
+        const Window root = DefaultRootWindow(desktop.x);
+        if (!WaitUntil([&] { return ScreenPixel(desktop, root) != desktopColour; }, startBound)) {
+            throw std::runtime_error("mutter painted no background");
+        }
+        desktop.background = ScreenPixel(desktop, root);
+    }
+}
+
+const char* WindowManagerName(WindowManagerProgram program)
+{
+    return program == WindowManagerProgram::mutter ? "mutter" : "openbox";
+}
+
+bool WindowManagerNamed(const std::string& name, WindowManagerProgram& program)
+{
+    for (WindowManagerProgram candidate :
+         {WindowManagerProgram::openbox, WindowManagerProgram::mutter}) {
+        if (name == WindowManagerName(candidate)) {
+            program = candidate;
+            return true;
+        }
+    }
+    return false;
 }
 
 void StopDesktop(Desktop& desktop)
@@ -176,6 +269,7 @@ void StopDesktop(Desktop& desktop)
         desktop.x = nullptr;
     }
     Stop(desktop.windowManager);
+    Stop(desktop.sessionBus);
     Stop(desktop.server);
     if (!desktop.folder.empty()) {
         RemoveFolder(desktop.folder);
@@ -253,7 +347,7 @@ bool AllBlack(Desktop& desktop, Window window)
 bool ShowsDesktop(Desktop& desktop)
 {
     const Picture picture = Capture(desktop, ScreenWindow(desktop));
-    return std::find(picture.pixels.begin(), picture.pixels.end(), desktopColour) !=
+    return std::find(picture.pixels.begin(), picture.pixels.end(), desktop.background) !=
            picture.pixels.end();
 }
 
@@ -285,6 +379,41 @@ void Resize(Desktop& desktop, Window window, int width, int height)
 {
     XResizeWindow(desktop.x, window, width, height);
     XFlush(desktop.x);
+}
+
+void SetBackgroundColour(Desktop& desktop, Window window, unsigned long pixel)
+{
+    XSetWindowBackground(desktop.x, window, pixel);
+    XClearWindow(desktop.x, window);
+    XFlush(desktop.x);
+}
+
+void DestroyWindow(Desktop& desktop, Window window)
+{
+    XDestroyWindow(desktop.x, window);
+    XFlush(desktop.x);
+}
+
+void GiveInputFocus(Desktop& desktop, Window window)
+{
+    XSetInputFocus(desktop.x, window, RevertToPointerRoot, CurrentTime);
+    XFlush(desktop.x);
+}
+
+std::vector<Geometry> ChildGeometries(Desktop& desktop, Window window)
+{
+    std::vector<Geometry> geometries;
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    if (window && XQueryTree(desktop.x, window, &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count; ++i) {
+            geometries.push_back(WindowGeometry(desktop, children[i]));
+        }
+    }
+    if (children) {
+        XFree(children);
+    }
+    return geometries;
 }
 
 long WindowState(Desktop& desktop, Window window)

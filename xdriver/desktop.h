@@ -1,6 +1,7 @@
 // A virtual desktop for one test or benchmark: an Xvfb server on a free display with a
-// real EWMH window manager (openbox) on it, and the Xlib requests a user's
-// desktop would make of a window: activate, close, iconify, resize, type.
+// real EWMH window manager (openbox, or GNOME's mutter) on it, and the Xlib
+// requests a user's desktop would make of a window: activate, close,
+// iconify, resize, type.
 #pragma once
 
 #include "process.h"
@@ -21,15 +22,29 @@ struct Desktop {
     std::string folder;  // the test's scratch folder
     std::string display; // ":N"
     Process server;
+    Process sessionBus; // mutter's D-Bus session bus
     Process windowManager;
     Display* x = nullptr; // the driver's own connection
     int width = 0, height = 0;
+    // What the bare desktop shows: desktopColour, or the background a
+    // compositing window manager paints over it.
+    unsigned long background = 0;
 };
+
+// The window managers a desktop can run. mutter composites, and keeps
+// minimised windows mapped; it runs on a session bus the desktop starts
+// for it.
+enum class WindowManagerProgram { openbox, mutter };
 
 struct DesktopOptions {
     std::vector<std::string> serverArguments; // e.g. {"-extension", "GLX"}
     bool windowManager = true;
+    WindowManagerProgram program = WindowManagerProgram::openbox;
 };
+
+// "openbox" or "mutter", and back; false for a name it does not know.
+const char* WindowManagerName(WindowManagerProgram program);
+bool WindowManagerNamed(const std::string& name, WindowManagerProgram& program);
 
 // Starts the server and the window manager and connects to them; throws
 // when either does not come up in time.
@@ -63,7 +78,7 @@ Picture Capture(Desktop& desktop, Window window);
 // True when every pixel of the window's area reads back black.
 bool AllBlack(Desktop& desktop, Window window);
 
-// The bare desktop's colour, which StartDesktop gives the screen.
+// The colour StartDesktop gives the bare screen.
 const unsigned long desktopColour = 0xff00ff;
 // True when some of the bare desktop shows on the screen.
 bool ShowsDesktop(Desktop& desktop);
@@ -74,6 +89,17 @@ Window ActiveWindow(Desktop& desktop);
 void Close(Desktop& desktop, Window window);
 void Iconify(Desktop& desktop, Window window);
 void Resize(Desktop& desktop, Window window, int width, int height);
+
+// Requests any client can make of another's window, as a buggy or hostile
+// client, or a dying compositor's, would.
+void SetBackgroundColour(Desktop& desktop, Window window, unsigned long pixel);
+void DestroyWindow(Desktop& desktop, Window window);
+// Gives the window keyboard focus directly, as there is no window manager
+// to ask.
+void GiveInputFocus(Desktop& desktop, Window window);
+
+// The geometry of each of the window's child windows.
+std::vector<Geometry> ChildGeometries(Desktop& desktop, Window window);
 
 // WM_STATE: 1 normal, 3 iconic, 0 when unset.
 long WindowState(Desktop& desktop, Window window);

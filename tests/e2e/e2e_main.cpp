@@ -22,10 +22,13 @@ int main(int argc, char** argv)
             leakSuppressions = value;
         } else if (option == "--leak-check" && (value == "on" || value == "off")) {
             leakCheck = value == "on";
+        } else if (option == "--window-manager" &&
+                   WindowManagerNamed(value, windowManagerProgram)) {
         } else {
             std::cerr << "usage: " << argv[0]
                       << " --program PATH [--caption TEXT] [--library NAME] [--library-path DIR]"
-                      << " [--leak-suppressions FILE] [--leak-check on|off]\n";
+                      << " [--leak-suppressions FILE] [--leak-check on|off]"
+                      << " [--window-manager openbox|mutter]\n";
             return 2;
         }
     }

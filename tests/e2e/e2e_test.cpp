@@ -5,6 +5,7 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -47,24 +48,7 @@ TEST_F(OnDesktop, F1SwitchesToFullscreenAndBack)
     const Window window = AwaitWindow();
     ASSERT_TRUE(window);
     ASSERT_FALSE(CoversTheScreen());
-    Focus(window);
-
-    PressKey(desktop, XK_F1);
-    EXPECT_TRUE(WaitUntil([&] { return CoversTheScreen(); }, changeBound))
-        << "the program does not cover the screen after F1";
-    ASSERT_TRUE(Running(program));
-
-    PressKey(desktop, XK_F1);
-    EXPECT_TRUE(WaitUntil([&] {
-        const Geometry geometry = WindowGeometry(desktop, window);
-        return geometry.viewable && geometry.width == 640 && geometry.height == 480 &&
-               !CoversTheScreen();
-    }, changeBound)) << "the 640x480 window is not back after the second F1";
-    ASSERT_TRUE(Running(program));
-
-    Focus(window);
-    PressKey(desktop, XK_Escape);
-    ExpectQuitsCleanly();
+    ExpectF1SwitchesToFullscreenAndBack(window);
 }
 
 TEST_F(OnDesktop, FollowsAResize)
@@ -72,12 +56,32 @@ TEST_F(OnDesktop, FollowsAResize)
     Launch();
     const Window window = AwaitWindow();
     ASSERT_TRUE(window);
-    for (const auto& size : {std::make_pair(800, 600), std::make_pair(320, 200)}) {
+    // A white background shows wherever the OpenGL drawable does not reach:
+    // black on black would hide a drawable that kept its first size.
+    SetBackgroundColour(desktop, window, 0xffffffff);
+    // Back to the first size last: the classic library takes a window of
+    // its surface's size for an unchanged one.
+    for (const auto& size :
+         {std::make_pair(800, 600), std::make_pair(320, 200), std::make_pair(640, 480)}) {
         Resize(desktop, window, size.first, size.second);
         EXPECT_TRUE(WaitUntil([&] {
             const Geometry geometry = WindowGeometry(desktop, window);
             return geometry.width == size.first && geometry.height == size.second;
         }, changeBound)) << "the window did not become " << size.first << "x" << size.second;
+        // No white left, whatever the program draws, and a drawable window
+        // inside, where the library has one, of the window's size too.
+        EXPECT_TRUE(WaitUntil([&] {
+            for (const Geometry& child : ChildGeometries(desktop, window)) {
+                if (child.width != size.first || child.height != size.second) {
+                    return false;
+                }
+            }
+            const Picture picture = Capture(desktop, window);
+            return !picture.pixels.empty() &&
+                   std::find(picture.pixels.begin(), picture.pixels.end(), 0xffffffUL) ==
+                       picture.pixels.end();
+        }, changeBound)) << "the " << size.first << "x" << size.second
+                         << " window is not drawn all over, or its drawable is another size";
         ASSERT_TRUE(Running(program));
     }
 }
@@ -163,6 +167,31 @@ TEST_F(OnDesktop, EndsPromptlyWhenTheXServerDies)
     EXPECT_NE(program.status, 0);
 }
 
+// Another client destroys the program's window, as a dying compositor's
+// Xwayland or a buggy tool would: the program's next request on it fails
+// with a protocol error, and the program must end rather than hang in its
+// own teardown.
+TEST_F(OnDesktop, EndsWithXlibsErrorWhenItsWindowIsDestroyed)
+{
+    LaunchWatchingTeardown();
+    const Window window = AwaitWindow();
+    ASSERT_TRUE(window);
+    DestroyWindow(desktop, window);
+    ASSERT_TRUE(WaitForExit(program, exitBound))
+        << "still running after its window was destroyed, " << CpuSeconds(program.pid)
+        << " CPU seconds used";
+    EXPECT_EQ(program.status, 1);
+    EXPECT_EQ(ReadFile(program.outputPath), "");
+    // One error, told as Xlib tells it, and no SDL teardown after it on the
+    // broken window (which would fail again, or spin for ever).
+    const std::string errors = ReadFile(program.errorPath);
+    // BadDrawable, BadWindow or GLXBadDrawable: whichever request fails first.
+    EXPECT_EQ(errors.find("X Error of failed request:  "), 0u) << errors;
+    EXPECT_NE(errors.find("Bad"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("X Error", 1), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("teardown witness"), std::string::npos) << errors;
+}
+
 class OnDesktopWithoutGlx : public OnDesktop {
 protected:
     DesktopOptions Options() override
@@ -177,6 +206,27 @@ TEST_F(OnDesktopWithoutGlx, FailsToOpenTheScreenSurface)
 {
     Launch();
     ExpectFailsWithOneLine("Unable to open screen surface: ");
+}
+
+// Kiosks run without a window manager: there is nobody to ask for
+// fullscreen, and nobody to give the window focus but the test itself.
+class OnDesktopWithoutAWindowManager : public OnDesktop {
+protected:
+    DesktopOptions Options() override
+    {
+        DesktopOptions options;
+        options.windowManager = false;
+        return options;
+    }
+};
+
+TEST_F(OnDesktopWithoutAWindowManager, F1SwitchesToFullscreenAndBack)
+{
+    Launch();
+    const Window window = AwaitWindow();
+    ASSERT_TRUE(window);
+    ASSERT_FALSE(CoversTheScreen());
+    ExpectF1SwitchesToFullscreenAndBack(window);
 }
 
 } // namespace

@@ -1,13 +1,17 @@
 #include "on_desktop.h"
 
+#include <X11/keysym.h>
+
 #include <iostream>
 #include <thread>
+#include <unistd.h>
 
 std::string programPath;
 std::string library = "installed";
 std::string libraryPath;
 std::string leakSuppressions;
 bool leakCheck = true;
+WindowManagerProgram windowManagerProgram = WindowManagerProgram::openbox;
 
 const Milliseconds windowBound(15000);
 const Milliseconds changeBound(10000);
@@ -35,10 +39,14 @@ std::vector<EnvChange> ProgramRuntime()
 
 void OnDesktop::SetUp()
 {
-    std::cout << "SDL 1.2 library: " << library << std::endl;
+    const DesktopOptions options = Options();
+    const char* manager = options.windowManager ? WindowManagerName(options.program) : "none";
+    std::cout << "SDL 1.2 library: " << library << "; window manager: " << manager << std::endl;
     RecordProperty("sdl_library", library);
+    RecordProperty("window_manager", manager);
     ASSERT_FALSE(programPath.empty()) << "no --program given";
-    StartDesktop(desktop, Options());
+    windowManager = options.windowManager;
+    StartDesktop(desktop, options);
 }
 
 void OnDesktop::TearDown()
@@ -53,7 +61,9 @@ void OnDesktop::TearDown()
 
 DesktopOptions OnDesktop::Options()
 {
-    return DesktopOptions();
+    DesktopOptions options;
+    options.program = windowManagerProgram;
+    return options;
 }
 
 void OnDesktop::Launch(const std::vector<std::string>& arguments, std::vector<EnvChange> env)
@@ -72,6 +82,23 @@ void OnDesktop::Launch(const std::vector<std::string>& arguments, std::vector<En
     program = Spawn(argv, all, desktop.folder);
 }
 
+void OnDesktop::LaunchWatchingTeardown()
+{
+    char self[4096];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    ASSERT_GT(length, 0);
+    const std::string exe(self, static_cast<size_t>(length));
+    std::vector<EnvChange> env = {
+        {"LD_PRELOAD", exe.substr(0, exe.rfind('/')) + "/libteardown_witness.so"}};
+    // The sanitizer's runtime is not first in line then, and may not be.
+    if (!leakSuppressions.empty()) {
+        env.push_back({"ASAN_OPTIONS", "fast_unwind_on_malloc=0:verify_asan_link_order=0"});
+    } else if (!leakCheck) {
+        env.push_back({"ASAN_OPTIONS", "detect_leaks=0:verify_asan_link_order=0"});
+    }
+    Launch({}, env);
+}
+
 Window OnDesktop::AwaitWindow()
 {
     Window window = 0;
@@ -84,9 +111,34 @@ Window OnDesktop::AwaitWindow()
 
 void OnDesktop::Focus(Window window)
 {
+    if (!windowManager) {
+        GiveInputFocus(desktop, window);
+        return;
+    }
     Activate(desktop, window);
     ASSERT_TRUE(WaitUntil([&] { return ActiveWindow(desktop) == window; }, changeBound))
         << "the window manager did not activate the window";
+}
+
+void OnDesktop::ExpectF1SwitchesToFullscreenAndBack(Window window)
+{
+    Focus(window);
+    PressKey(desktop, XK_F1);
+    EXPECT_TRUE(WaitUntil([&] { return CoversTheScreen(); }, changeBound))
+        << "the program does not cover the screen after F1";
+    ASSERT_TRUE(Running(program));
+
+    PressKey(desktop, XK_F1);
+    EXPECT_TRUE(WaitUntil([&] {
+        const Geometry geometry = WindowGeometry(desktop, window);
+        return geometry.viewable && geometry.width == 640 && geometry.height == 480 &&
+               !CoversTheScreen();
+    }, changeBound)) << "the 640x480 window is not back after the second F1";
+    ASSERT_TRUE(Running(program));
+
+    Focus(window);
+    PressKey(desktop, XK_Escape);
+    ExpectQuitsCleanly();
 }
 
 void OnDesktop::ExpectQuitsCleanly()

@@ -26,6 +26,9 @@ extern bool leakCheck;
 // this run was given, with the sanitizers' options.
 std::vector<EnvChange> ProgramRuntime();
 
+// The window manager the desktops run, openbox unless told otherwise.
+extern WindowManagerProgram windowManagerProgram;
+
 extern const Milliseconds windowBound;
 extern const Milliseconds changeBound;
 extern const Milliseconds exitBound;
@@ -39,10 +42,17 @@ protected:
     virtual DesktopOptions Options();
 
     void Launch(const std::vector<std::string>& arguments = {}, std::vector<EnvChange> env = {});
+    // Launches with a witness preloaded that writes "teardown witness" on
+    // standard error when SDL_Quit runs.
+    void LaunchWatchingTeardown();
     // Waits for the program's window to be mapped, and returns it (0 if none).
     Window AwaitWindow();
-    // Makes the window the one that keyboard input goes to.
+    // Makes the window the one that keyboard input goes to: through the
+    // window manager, or directly where there is none.
     void Focus(Window window);
+    // F1 covers the screen, a second F1 brings the 640x480 window back, and
+    // Escape then quits cleanly. The bare screen must not be black.
+    void ExpectF1SwitchesToFullscreenAndBack(Window window);
     void ExpectQuitsCleanly();
     // Status 1, one line on standard output that begins with `beginning`,
     // and no window.
@@ -52,5 +62,6 @@ protected:
     double CpuOver(Milliseconds interval);
 
     Desktop desktop;
+    bool windowManager = true; // the desktop runs one
     Process program;
 };

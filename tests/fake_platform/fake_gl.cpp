@@ -1,31 +1,11 @@
-// GLEW, the OpenGL 1.1 entry points and the Xlib call the program uses.
+// GLEW and the OpenGL 1.1 entry points the program uses.
 #include "fake_platform.h"
 
 #include <GL/glew.h>
-#include <X11/Xlib.h>
 
 #include <cstdio>
 
-namespace {
-
-fake::IoErrorHandler ioErrorHandler = nullptr;
-
-} // namespace
-
-fake::IoErrorHandler fake::InstalledIoErrorHandler()
-{
-    return ioErrorHandler;
-}
-
 extern "C" {
-
-XIOErrorHandler XSetIOErrorHandler(XIOErrorHandler handler)
-{
-    fake::Record(handler ? "XSetIOErrorHandler(handler)" : "XSetIOErrorHandler(NULL)");
-    const XIOErrorHandler previous = ioErrorHandler;
-    ioErrorHandler = handler;
-    return previous;
-}
 
 GLenum GLEWAPIENTRY glewInit(void)
 {

@@ -12,6 +12,7 @@
 
 #include <SDL.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,12 +33,39 @@ struct Script {
     Uint8 linkedPatch = 60;           // SDL_Linked_Version: 1.2.60, the compatibility library
     bool xDisplayOpens = true;        // XOpenDisplay finds an X server
     const char* videoDriver = "x11";  // SDL_VideoDriverName once SDL is up
+    bool wmInfoAvailable = true;      // SDL_GetWMInfo answers with an X11 window
+    // An EWMH window manager that does fullscreen runs: the root names its
+    // check window, a child of the root, and lists fullscreen as supported.
+    bool ewmhWindowManager = true;
+    // Further window properties XGetWindowProperty finds, by property name,
+    // on whatever window it is asked about; they win over the window
+    // manager's.
+    std::map<std::string, std::vector<long>> properties;
 };
+
+// The windows SDL_GetWMInfo names, and the screen the fake X server has.
+const unsigned long sdlWindow = 0x200;
+const unsigned long managedWindow = 0x201;
+const unsigned long wmCheckWindow = 0x300;
+const int screenWidth = 1024, screenHeight = 768;
+// The atom XInternAtom gives the name (the same one every time).
+unsigned long AtomNamed(const std::string& name);
 
 using IoErrorHandler = int (*)(_XDisplay*);
 
 // The handler last given to XSetIOErrorHandler.
 IoErrorHandler InstalledIoErrorHandler();
+// Hands a protocol error (BadWindow in an X_GetGeometry request) to the
+// handler last given to XSetErrorHandler, as Xlib would; false if none.
+bool RaiseProtocolError();
+// The display the fake X server's requests go through.
+_XDisplay* FakeDisplay();
+
+// The filter last given to SDL_SetEventFilter, and a system event for an
+// X PropertyNotify of `property` on `window`, as SDL hands it to it.
+using EventFilter = int (*)(const SDL_Event*);
+EventFilter InstalledEventFilter();
+SDL_Event PropertyChange(unsigned long window, const std::string& property);
 
 // Forgets all calls, events and failures and makes `script` the new script.
 // SDL's error text starts as `error`.

@@ -267,6 +267,16 @@ void SDL_Quit(void)
     Record("SDL_Quit");
 }
 
+void SDL_SetError(const char* pattern, ...)
+{
+    char text[256];
+    va_list args;
+    va_start(args, pattern);
+    vsnprintf(text, sizeof text, pattern, args);
+    va_end(args);
+    fake::error = text;
+}
+
 char* SDL_GetError(void)
 {
     return const_cast<char*>(fake::error.c_str());

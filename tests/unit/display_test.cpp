@@ -189,8 +189,8 @@ TEST_P(PrepareVideoDriverTest, SetsWhatTheUserLeftUnset)
         fake::Record(Variable("SDL_VIDEODRIVER"));
     });
     EXPECT_EQ(run.output, "");
-    EXPECT_EQ(run.calls, (Calls{"XSetIOErrorHandler(handler)", driver.scaling, driver.driver,
-                                "<returned>"}));
+    EXPECT_EQ(run.calls, (Calls{"XSetIOErrorHandler(handler)", "XSetErrorHandler(handler)",
+                                driver.scaling, driver.driver, "<returned>"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -224,7 +224,7 @@ TEST(Display, ALostDisplayEndsTheProgramWithoutSdlTeardown)
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.output, "");
     // Neither SDL_Quit nor anything after the handler: the process just ends.
-    EXPECT_EQ(run.calls, Calls{"XSetIOErrorHandler(handler)"});
+    EXPECT_EQ(run.calls, (Calls{"XSetIOErrorHandler(handler)", "XSetErrorHandler(handler)"}));
 }
 
 } // namespace

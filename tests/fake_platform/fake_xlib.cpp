@@ -1,0 +1,261 @@
+// SDL's window-system side and the Xlib calls the program makes of the
+// window SDL opened: one screen, window properties as the script gives
+// them, and every request that changes something recorded.
+#include "fake_platform.h"
+
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+fake::IoErrorHandler ioErrorHandler = nullptr;
+XErrorHandler errorHandler = nullptr;
+fake::EventFilter eventFilter = nullptr;
+std::vector<std::string> atoms; // atom N is atoms[N - 1]
+Screen screen;
+// Storage whose address stands for the display; never read through.
+long displayStorage[64];
+// The event record SDL hands to filters stays valid while they run.
+SDL_SysWMmsg message;
+
+std::string WindowName(Window window)
+{
+    char text[32];
+    snprintf(text, sizeof text, "0x%lx", window);
+    return text;
+}
+
+} // namespace
+
+unsigned long fake::AtomNamed(const std::string& name)
+{
+    const auto found = std::find(atoms.begin(), atoms.end(), name);
+    if (found != atoms.end()) {
+        return static_cast<unsigned long>(found - atoms.begin()) + 1;
+    }
+    atoms.push_back(name);
+    return atoms.size();
+}
+
+fake::IoErrorHandler fake::InstalledIoErrorHandler()
+{
+    return ioErrorHandler;
+}
+
+bool fake::RaiseProtocolError()
+{
+    if (!errorHandler) {
+        return false;
+    }
+    XErrorEvent error = {};
+    error.type = 0;
+    error.display = FakeDisplay();
+    error.resourceid = 0x400007;
+    error.serial = 4321;
+    error.error_code = BadWindow;
+    error.request_code = 14; // X_GetGeometry
+    errorHandler(FakeDisplay(), &error);
+    return true;
+}
+
+_XDisplay* fake::FakeDisplay()
+{
+    return reinterpret_cast<_XDisplay*>(displayStorage);
+}
+
+fake::EventFilter fake::InstalledEventFilter()
+{
+    return eventFilter;
+}
+
+SDL_Event fake::PropertyChange(unsigned long window, const std::string& property)
+{
+    message = SDL_SysWMmsg();
+    message.subsystem = SDL_SYSWM_X11;
+    XPropertyEvent& x = message.event.xevent.xproperty;
+    x.type = PropertyNotify;
+    x.display = FakeDisplay();
+    x.window = window;
+    x.atom = AtomNamed(property);
+    x.state = PropertyNewValue;
+    SDL_Event event = {};
+    event.type = SDL_SYSWMEVENT;
+    event.syswm.msg = &message;
+    return event;
+}
+
+extern "C" {
+
+int SDL_GetWMInfo(SDL_SysWMinfo* info)
+{
+    if (!fake::CurrentScript().wmInfoAvailable) {
+        return 0;
+    }
+    info->subsystem = SDL_SYSWM_X11;
+    info->info.x11.display = fake::FakeDisplay();
+    info->info.x11.window = fake::sdlWindow;
+    info->info.x11.wmwindow = fake::managedWindow;
+    info->info.x11.fswindow = 0;
+    info->info.x11.gfxdisplay = fake::FakeDisplay();
+    info->info.x11.lock_func = nullptr;
+    info->info.x11.unlock_func = nullptr;
+    return 1;
+}
+
+void SDL_SetEventFilter(SDL_EventFilter filter)
+{
+    fake::Record(filter ? "SDL_SetEventFilter(filter)" : "SDL_SetEventFilter(NULL)");
+    eventFilter = filter;
+}
+
+Uint8 SDL_EventState(Uint8 type, int state)
+{
+    char text[64];
+    snprintf(text, sizeof text, "SDL_EventState(%d, %d)", type, state);
+    fake::Record(text);
+    return SDL_IGNORE;
+}
+
+XIOErrorHandler XSetIOErrorHandler(XIOErrorHandler handler)
+{
+    fake::Record(handler ? "XSetIOErrorHandler(handler)" : "XSetIOErrorHandler(NULL)");
+    const XIOErrorHandler previous = ioErrorHandler;
+    ioErrorHandler = handler;
+    return previous;
+}
+
+XErrorHandler XSetErrorHandler(XErrorHandler handler)
+{
+    fake::Record(handler ? "XSetErrorHandler(handler)" : "XSetErrorHandler(NULL)");
+    const XErrorHandler previous = errorHandler;
+    errorHandler = handler;
+    return previous;
+}
+
+int XGetErrorText(Display* /*display*/, int code, char* text, int length)
+{
+    snprintf(text, length, "%s", code == BadWindow ? "BadWindow (invalid Window parameter)"
+                                                   : "another error");
+    return 0;
+}
+
+int XGetErrorDatabaseText(Display* /*display*/, const char* name, const char* message,
+                          const char* fallback, char* text, int length)
+{
+    const bool getGeometry = strcmp(name, "XRequest") == 0 && strcmp(message, "14") == 0;
+    snprintf(text, length, "%s", getGeometry ? "X_GetGeometry" : fallback);
+    return 0;
+}
+
+Atom XInternAtom(Display* /*display*/, const char* name, Bool /*onlyIfExists*/)
+{
+    return fake::AtomNamed(name);
+}
+
+int XGetWindowProperty(Display* /*display*/, Window /*window*/, Atom property, long /*offset*/,
+                       long length, Bool /*remove*/, Atom type, Atom* actualType,
+                       int* format, unsigned long* count, unsigned long* after,
+                       unsigned char** data)
+{
+    const fake::Script& script = fake::CurrentScript();
+    *actualType = 0;
+    *format = 0;
+    *count = 0;
+    *after = 0;
+    *data = nullptr;
+    const std::string& name = atoms.at(property - 1);
+    std::vector<long> values;
+    const auto found = script.properties.find(name);
+    if (found != script.properties.end()) {
+        values = found->second;
+    } else if (script.ewmhWindowManager && name == "_NET_SUPPORTING_WM_CHECK") {
+        values = {static_cast<long>(fake::wmCheckWindow)};
+    } else if (script.ewmhWindowManager && name == "_NET_SUPPORTED") {
+        values = {static_cast<long>(fake::AtomNamed("_NET_WM_STATE_FULLSCREEN"))};
+    } else {
+        return Success;
+    }
+    const size_t n = std::min(values.size(), static_cast<size_t>(length));
+    long* copy = static_cast<long*>(calloc(n + 1, sizeof(long)));
+    std::copy(values.begin(), values.begin() + static_cast<long>(n), copy);
+    *actualType = type;
+    *format = 32;
+    *count = n;
+    *data = reinterpret_cast<unsigned char*>(copy);
+    return Success;
+}
+
+Status XQueryTree(Display* /*display*/, Window window, Window* root, Window* parent,
+                  Window** children, unsigned* count)
+{
+    *root = 0x1;
+    *parent = 0;
+    *children = nullptr;
+    *count = 0;
+    if (window == 0x1 && fake::CurrentScript().ewmhWindowManager) {
+        *children = static_cast<Window*>(calloc(2, sizeof(Window)));
+        (*children)[0] = fake::sdlWindow;
+        (*children)[1] = fake::wmCheckWindow;
+        *count = 2;
+    }
+    return 1;
+}
+
+int XFree(void* data)
+{
+    free(data);
+    return 1;
+}
+
+int XSync(Display* /*display*/, Bool /*discard*/)
+{
+    return 1;
+}
+
+int XFlush(Display* /*display*/)
+{
+    fake::Record("XFlush");
+    return 1;
+}
+
+Window XDefaultRootWindow(Display* /*display*/)
+{
+    return 0x1;
+}
+
+Status XGetWindowAttributes(Display* /*display*/, Window window, XWindowAttributes* attributes)
+{
+    *attributes = XWindowAttributes();
+    screen.width = fake::screenWidth;
+    screen.height = fake::screenHeight;
+    attributes->screen = &screen;
+    attributes->x = 10;
+    attributes->y = 20;
+    attributes->width = 640;
+    attributes->height = 480;
+    attributes->root = 0x1;
+    return window == fake::sdlWindow;
+}
+
+int XMoveResizeWindow(Display* /*display*/, Window window, int x, int y, unsigned width,
+                      unsigned height)
+{
+    char text[96];
+    snprintf(text, sizeof text, "XMoveResizeWindow(%s, %d, %d, %u, %u)",
+             WindowName(window).c_str(), x, y, width, height);
+    fake::Record(text);
+    return 1;
+}
+
+int XRaiseWindow(Display* /*display*/, Window window)
+{
+    fake::Record("XRaiseWindow(" + WindowName(window) + ")");
+    return 1;
+}
+
+} // extern "C"
