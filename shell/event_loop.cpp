@@ -3,6 +3,7 @@
 #include "shell/shell.h"
 
 #include "display/display.h"
+#include "shell/idle_wait.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -108,7 +109,7 @@ void RunEventLoop()
         if (!appActive) {
             // Nothing to show anyone: sleep until something happens, then
             // draw one frame for it.
-            SDL_WaitEvent(nullptr);
+            WaitForEvent();
         }
         DrawFrame(screen);
         SDL_GL_SwapBuffers();

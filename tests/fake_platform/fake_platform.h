@@ -19,6 +19,8 @@ struct _XDisplay; // Xlib's display, without Xlib's header and its macros
 
 namespace fake {
 
+using Events = std::vector<SDL_Event>;
+
 struct Script {
     int initResult = 0;
     int keyRepeatResult = 0;
@@ -30,6 +32,9 @@ struct Script {
     unsigned glewInitResult = 0;      // GLEW_OK
     bool videoModeSet = false;        // a video mode is set before the test starts
     Uint8 linkedPatch = 60;           // SDL_Linked_Version: 1.2.60, the compatibility library
+    // SDL_GetWMInfo reports an X11 display, whose connection is a socket the
+    // fake feeds with what WhileAsleep scripts; otherwise SDL_GetWMInfo fails.
+    bool xConnection = false;
 };
 
 using IoErrorHandler = int (*)(_XDisplay*);
@@ -58,6 +63,22 @@ void Later(const std::vector<SDL_Event>& events);
 // no event left in the queue.
 void Hold(SDLKey key);
 
+// What comes in on the fake X connection, one entry at a time, in order:
+// X traffic that SDL turns into `events` (none: an X event SDL makes
+// nothing of, a property change say), or SIGTERM, which the fake answers as
+// SDL does, with SDL_QUIT at the next pump. It arrives while the program
+// sleeps on the connection, or, `early`, just after SDL's pump has read the
+// connection and before the program looks at Xlib's queue. When nothing is
+// left, "<out of input>" is recorded and X traffic brings SDL_QUIT.
+// A pump that finds nothing new after the program last found Xlib's queue
+// empty records "<woke for nothing>": the program did not sleep.
+struct Arrival {
+    Events events;
+    bool quitSignal = false;
+    bool early = false;
+};
+void WhileAsleep(const Arrival& arrival);
+
 // The surface the fake's SDL_SetVideoMode returns.
 SDL_Surface* Surface();
 
@@ -69,5 +90,10 @@ SDL_Event Motion(Uint8 state, Sint16 xrel, Sint16 yrel);
 SDL_Event Button(Uint8 type, Uint8 button, Uint16 x, Uint16 y);
 SDL_Event Resize(int w, int h);
 SDL_Event OfType(Uint8 type);
+
+// Between the fake's SDL and its X connection (fake_x.cpp).
+void ResetConnection(bool open);
+void EnterQueue(const SDL_Event& event);
+void PumpConnection();
 
 } // namespace fake

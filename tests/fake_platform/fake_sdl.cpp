@@ -107,6 +107,7 @@ void Arrive()
 void Reset(const Script& newScript, const std::string& newError)
 {
     script = newScript;
+    ResetConnection(script.xConnection);
     calls.clear();
     queue.clear();
     later.clear();
@@ -151,6 +152,11 @@ void Record(const std::string& call)
 void MirrorCallsTo(int fd)
 {
     mirrorFd = fd;
+}
+
+void EnterQueue(const SDL_Event& event)
+{
+    Enter(event);
 }
 
 void Queue(const std::vector<SDL_Event>& events)
@@ -346,6 +352,28 @@ int SDL_PollEvent(SDL_Event* event)
         *event = fake::queue.front();
     }
     fake::queue.pop_front();
+    return 1;
+}
+
+void SDL_PumpEvents(void)
+{
+    Record("SDL_PumpEvents");
+    fake::PumpConnection();
+}
+
+int SDL_PeepEvents(SDL_Event* events, int numevents, SDL_eventaction action, Uint32 mask)
+{
+    if (action != SDL_PEEKEVENT || numevents != 1 || mask != SDL_ALLEVENTS) {
+        Record("SDL_PeepEvents(another request)");
+        return -1;
+    }
+    Record(fake::queue.empty() ? "SDL_PeepEvents(peek) -> 0" : "SDL_PeepEvents(peek) -> 1");
+    if (fake::queue.empty()) {
+        return 0;
+    }
+    if (events) {
+        *events = fake::queue.front();
+    }
     return 1;
 }
 
