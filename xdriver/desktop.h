@@ -61,6 +61,10 @@ void Close(Desktop& desktop, Window window);
 void Iconify(Desktop& desktop, Window window);
 void Resize(Desktop& desktop, Window window, int width, int height);
 
+// An Expose event for the whole window, sent to the client that made it,
+// as the server sends one when the window's contents are lost.
+void SendExpose(Desktop& desktop, Window window);
+
 // WM_STATE: 1 normal, 3 iconic, 0 when unset.
 long WindowState(Desktop& desktop, Window window);
 
