@@ -29,9 +29,13 @@ EventConnection FindEventConnection()
     SDL_VERSION(&info.version);
     EventConnection connection;
     if (SDL_GetWMInfo(&info) > 0 && info.subsystem == SDL_SYSWM_X11) {
+        // SDL's record is a union of each window system's fields; the
+        // subsystem says which are filled in.
+        // NOLINTBEGIN(cppcoreguidelines-pro-type-union-access)
         connection.display = info.info.x11.display;
         connection.lock = info.info.x11.lock_func;
         connection.unlock = info.info.x11.unlock_func;
+        // NOLINTEND(cppcoreguidelines-pro-type-union-access)
     }
     return connection;
 }

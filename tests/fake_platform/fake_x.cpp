@@ -51,6 +51,13 @@ void Unlock()
     --lockDepth;
 }
 
+void AwaitServer()
+{
+    if (server.joinable()) {
+        server.join();
+    }
+}
+
 // Reads, without blocking, whatever has come in on the connection.
 void ReadConnection()
 {
@@ -58,13 +65,7 @@ void ReadConnection()
     while (read(programEnd, &byte, 1) == 1) {
         xlibQueue.push_back(inFlight.front());
         inFlight.pop_front();
-    }
-}
-
-void AwaitServer()
-{
-    if (server.joinable()) {
-        server.join();
+        AwaitServer(); // it has sent its byte
     }
 }
 
