@@ -292,6 +292,12 @@ int SDL_GL_SetAttribute(SDL_GLattr attribute, int value)
     return 0;
 }
 
+int SDL_GL_LoadLibrary(const char* path)
+{
+    Record(Format("SDL_GL_LoadLibrary(%s)", path ? path : "NULL"));
+    return 0;
+}
+
 SDL_Surface* SDL_SetVideoMode(int width, int height, int bpp, Uint32 flags)
 {
     Record(Format("SDL_SetVideoMode(%d, %d, %d, 0x%x)", width, height, bpp, flags));
