@@ -30,7 +30,7 @@ struct Program {
 };
 
 struct Settings {
-    int rounds = 5;
+    int rounds = 7;
     double skip = 0.5;   // seconds after the first frame before frames count
     double window = 3.0; // seconds of counted frames
     double idle = 5.0;   // seconds measured while minimised
