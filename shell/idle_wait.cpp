@@ -75,15 +75,18 @@ sigset_t QuitSignals()
 }
 
 // Sleeps until SDL's queue holds an event. An X event SDL makes nothing of
-// (a property change, say) wakes it only to sleep again. No timeout: while
-// inactive, every event reaches the program through the X connection or
-// through a signal, and each of those ends the kernel wait.
+// (a property change, say) wakes it only to sleep again. There is no
+// timeout to fall back on, as none is needed: while the window is inactive,
+// whatever makes an SDL event reaches the program as data on the X
+// connection or as a signal, and either ends the kernel wait. SDL's one
+// event made by the clock alone, the key repeat, needs the keyboard focus
+// that an inactive window has not.
 void SleepOn(const EventConnection& connection)
 {
     const int fd = XConnectionNumber(connection.display);
     const sigset_t quitSignals = QuitSignals();
-    sigset_t unblocked;
-    pthread_sigmask(SIG_BLOCK, &quitSignals, &unblocked);
+    sigset_t previous;
+    pthread_sigmask(SIG_BLOCK, &quitSignals, &previous);
     for (;;) {
         SDL_PumpEvents();
         if (EventQueued()) {
@@ -93,14 +96,14 @@ void SleepOn(const EventConnection& connection)
             continue;
         }
         pollfd readable = {fd, POLLIN, 0};
-        const int ready = ppoll(&readable, 1, nullptr, &unblocked);
+        const int ready = ppoll(&readable, 1, nullptr, &previous);
         if ((ready < 0 && errno != EINTR) ||
             (ready > 0 && (readable.revents & (POLLERR | POLLHUP | POLLNVAL)))) {
             // The connection failed: SDL's own wait will hear of it.
             break;
         }
     }
-    pthread_sigmask(SIG_SETMASK, &unblocked, nullptr);
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
 } // namespace
