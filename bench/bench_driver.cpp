@@ -357,7 +357,7 @@ int main(int argc, char** argv)
                << "set arrow 1 from graph 0, first 0.97 to graph 1, first 0.97 nohead dt 2 lc rgb '#a02020'\n"
                << "plot '" << settings.out << "/bench.dat' using 0:2:xtic(1) with boxes lc rgb '#4a7ab5', "
                << "'' using 0:2:3:4 with yerrorbars lc rgb 'black' pt -1\n"
-               << "unset arrow 1\nset title 'time from exec to the first frame, ms'\n"
+               << "unset arrow 1\nset title 'time from exec to the first frame in a mapped window, ms'\n"
                << "plot '" << settings.out << "/bench.dat' using 0:5:xtic(1) with boxes lc rgb '#c0804a', "
                << "'' using 0:5:6:7 with yerrorbars lc rgb 'black' pt -1\n"
                << "unset multiplot\n";
