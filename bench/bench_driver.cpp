@@ -30,7 +30,7 @@ struct Program {
 };
 
 struct Settings {
-    int rounds = 5;
+    int rounds = 7;
     double skip = 0.5;   // seconds after the first frame before frames count
     double window = 3.0; // seconds of counted frames
     double idle = 5.0;   // seconds measured while minimised
@@ -43,8 +43,8 @@ struct Run {
     std::string error; // empty when the run succeeded
     double fps = 0;
     double firstFrameMs = 0;
-    double idleCpuSeconds = 0;
-    long idleWakeUps = 0;
+    double idleCpuPerSecond = 0;  // CPU seconds per second minimised
+    double idleWakeUpsPerSecond = 0;
     double peakMegabytes = 0;
 };
 
@@ -118,8 +118,9 @@ Run Measure(Desktop& desktop, const Program& program, const Settings& settings, 
     const double cpuBefore = CpuSeconds(process.pid);
     const long wakeUpsBefore = VoluntaryContextSwitches(process.pid);
     std::this_thread::sleep_for(Seconds(settings.idle));
-    run.idleCpuSeconds = CpuSeconds(process.pid) - cpuBefore;
-    run.idleWakeUps = VoluntaryContextSwitches(process.pid) - wakeUpsBefore;
+    run.idleCpuPerSecond = (CpuSeconds(process.pid) - cpuBefore) / settings.idle;
+    run.idleWakeUpsPerSecond =
+        static_cast<double>(VoluntaryContextSwitches(process.pid) - wakeUpsBefore) / settings.idle;
     run.peakMegabytes = static_cast<double>(PeakResidentKilobytes(process.pid)) / 1024.0;
 
     // Shown again before it is told to end: a program asleep in its event
@@ -315,26 +316,20 @@ int main(int argc, char** argv)
     StopDesktop(desktop);
 
     std::ostringstream table;
-    table << "| program | frames/s | ×ref | first frame, ms | ×ref | minimised: CPU s in "
-          << settings.idle << " s | wake-ups | peak RSS, MiB | ×ref |\n"
+    table << "| program | frames/s | ×ref | first frame, ms | ×ref | minimised: wake-ups/s"
+          << " | CPU s/s | peak RSS, MiB | ×ref |\n"
           << "|---|---|---|---|---|---|---|---|---|\n";
     std::ofstream data(settings.out + "/bench.dat");
     for (size_t p = 0; p < programs.size(); ++p) {
         const auto& mine = runs[p];
-        std::vector<double> wakeUps;
-        for (const Run& run : mine) {
-            if (run.error.empty()) {
-                wakeUps.push_back(static_cast<double>(run.idleWakeUps));
-            }
-        }
         const Summary fpsRatio = Summarise(Ratios(mine, references[p], &Run::fps));
         const Summary firstRatio = Summarise(Ratios(mine, references[p], &Run::firstFrameMs));
         const Summary first = Summarise(Values(mine, &Run::firstFrameMs));
         table << "| " << programs[p].name << " | " << Spread(Summarise(Values(mine, &Run::fps)), "%.0f")
               << " | " << Spread(fpsRatio, "%.3f") << " | " << Spread(first, "%.0f") << " | "
               << Spread(firstRatio, "%.2f") << " | "
-              << Spread(Summarise(Values(mine, &Run::idleCpuSeconds)), "%.2f") << " | "
-              << Spread(Summarise(wakeUps), "%.0f") << " | "
+              << Spread(Summarise(Values(mine, &Run::idleWakeUpsPerSecond)), "%.1f") << " | "
+              << Spread(Summarise(Values(mine, &Run::idleCpuPerSecond)), "%.3f") << " | "
               << Spread(Summarise(Values(mine, &Run::peakMegabytes)), "%.1f") << " | "
               << Spread(Summarise(Ratios(mine, references[p], &Run::peakMegabytes)), "%.3f") << " |\n";
         data << '"' << programs[p].name << "\" " << fpsRatio.median << " " << fpsRatio.low << " "
@@ -344,7 +339,9 @@ int main(int argc, char** argv)
     data.close();
     table << "\nMedian (min–max) over " << settings.rounds << " rounds; ×ref: the ratio to the "
           << "mean of the reference runs just before and after. Frames counted over " << settings.window
-          << " s from " << settings.skip << " s after the first frame.\n";
+          << " s from " << settings.skip << " s after the first frame. First frame: from exec to "
+          << "the first frame presented in a mapped window. Minimised: over " << settings.idle
+          << " s, all of the program's threads.\n";
     std::cout << table.str();
     std::ofstream(settings.out + "/bench.md") << table.str();
 
@@ -360,7 +357,7 @@ int main(int argc, char** argv)
                << "set arrow 1 from graph 0, first 0.97 to graph 1, first 0.97 nohead dt 2 lc rgb '#a02020'\n"
                << "plot '" << settings.out << "/bench.dat' using 0:2:xtic(1) with boxes lc rgb '#4a7ab5', "
                << "'' using 0:2:3:4 with yerrorbars lc rgb 'black' pt -1\n"
-               << "unset arrow 1\nset title 'time from exec to the first frame, ms'\n"
+               << "unset arrow 1\nset title 'time from exec to the first frame in a mapped window, ms'\n"
                << "plot '" << settings.out << "/bench.dat' using 0:5:xtic(1) with boxes lc rgb '#c0804a', "
                << "'' using 0:5:6:7 with yerrorbars lc rgb 'black' pt -1\n"
                << "unset multiplot\n";

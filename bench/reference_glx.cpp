@@ -1,7 +1,8 @@
 // The platform's limit: vantrel's frame (clear colour and depth, then swap)
 // straight on Xlib and GLX, with the same visual (RGB 8/8/8, depth 16,
-// double-buffered) and no swap interval. While unmapped it blocks on the X
-// connection, the least a program can do.
+// double-buffered) and no swap interval. Like the SDL programs, it draws
+// its first frame only once its window is mapped. While unmapped it blocks
+// on the X connection, the least a program can do.
 #include <GL/gl.h>
 #include <GL/glx.h>
 #include <X11/Xlib.h>
@@ -68,7 +69,7 @@ int main()
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glViewport(0, 0, 640, 480);
 
-    bool shown = true;
+    bool shown = false; // until the MapNotify: a frame before it is one nobody sees
     while (!stopping) {
         while (!stopping && (XPending(x) || !shown)) {
             XEvent event;

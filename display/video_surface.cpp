@@ -31,6 +31,13 @@ void OpenVideoSurface()
     screen = nullptr;
     WatchWindowState();
     RequestGlAttributes();
+    // Loaded by hand, SDL's OpenGL library outlives a refused attempt: the
+    // compatibility library would otherwise unload it when the stereo
+    // window is refused, then load it and probe the driver with a window
+    // and context of its own once more for the mono one. The stereo
+    // attempt then costs one visual lookup. Should loading fail here,
+    // SDL_SetVideoMode tries again itself and reports what fails.
+    SDL_GL_LoadLibrary(nullptr);
     screen = SDL_SetVideoMode(windowWidth, windowHeight, windowDepth, windowFlags);
     if (!screen) {
         // Most drivers offer no stereo visual at all, and SDL then finds no

@@ -4,6 +4,7 @@
 
 #include "display/display.h"
 #include "display/wayland_connection.h"
+#include "shell/idle_wait.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -110,7 +111,7 @@ void RunEventLoop()
         if (!appActive) {
             // Nothing to show anyone: sleep until something happens, then
             // draw one frame for it.
-            SDL_WaitEvent(nullptr);
+            WaitForEvent();
         }
         DrawFrame(screen);
         SDL_GL_SwapBuffers();

@@ -416,6 +416,19 @@ std::vector<Geometry> ChildGeometries(Desktop& desktop, Window window)
     return geometries;
 }
 
+void SendExpose(Desktop& desktop, Window window)
+{
+    const Geometry geometry = WindowGeometry(desktop, window);
+    XEvent event = {};
+    event.xexpose.type = Expose;
+    event.xexpose.window = window;
+    event.xexpose.width = geometry.width;
+    event.xexpose.height = geometry.height;
+    // No event mask: the event goes to the client that created the window.
+    XSendEvent(desktop.x, window, False, 0, &event);
+    XFlush(desktop.x);
+}
+
 long WindowState(Desktop& desktop, Window window)
 {
     long state = 0;

@@ -101,6 +101,10 @@ void GiveInputFocus(Desktop& desktop, Window window);
 // The geometry of each of the window's child windows.
 std::vector<Geometry> ChildGeometries(Desktop& desktop, Window window);
 
+// An Expose event for the whole window, sent to the client that made it,
+// as the server sends one when the window's contents are lost.
+void SendExpose(Desktop& desktop, Window window);
+
 // WM_STATE: 1 normal, 3 iconic, 0 when unset.
 long WindowState(Desktop& desktop, Window window);
 

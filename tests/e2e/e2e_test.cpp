@@ -5,7 +5,6 @@
 
 #include <X11/keysym.h>
 
-#include <algorithm>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -56,9 +55,10 @@ TEST_F(OnDesktop, FollowsAResize)
     Launch();
     const Window window = AwaitWindow();
     ASSERT_TRUE(window);
-    // A white background shows wherever the OpenGL drawable does not reach:
-    // black on black would hide a drawable that kept its first size.
-    SetBackgroundColour(desktop, window, 0xffffffff);
+    // The window's own background shows wherever the OpenGL drawable does
+    // not reach: black on black would hide a drawable that kept its first
+    // size.
+    SetBackgroundColour(desktop, window, undrawn);
     // Back to the first size last: the classic library takes a window of
     // its surface's size for an unchanged one.
     for (const auto& size :
@@ -68,18 +68,15 @@ TEST_F(OnDesktop, FollowsAResize)
             const Geometry geometry = WindowGeometry(desktop, window);
             return geometry.width == size.first && geometry.height == size.second;
         }, changeBound)) << "the window did not become " << size.first << "x" << size.second;
-        // No white left, whatever the program draws, and a drawable window
-        // inside, where the library has one, of the window's size too.
+        // Drawn all over, and a drawable window inside, where the library
+        // has one, of the window's size too.
         EXPECT_TRUE(WaitUntil([&] {
             for (const Geometry& child : ChildGeometries(desktop, window)) {
                 if (child.width != size.first || child.height != size.second) {
                     return false;
                 }
             }
-            const Picture picture = Capture(desktop, window);
-            return !picture.pixels.empty() &&
-                   std::find(picture.pixels.begin(), picture.pixels.end(), 0xffffffUL) ==
-                       picture.pixels.end();
+            return DrawnAllOver(window);
         }, changeBound)) << "the " << size.first << "x" << size.second
                          << " window is not drawn all over, or its drawable is another size";
         ASSERT_TRUE(Running(program));

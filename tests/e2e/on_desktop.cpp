@@ -2,6 +2,7 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <iostream>
 #include <thread>
 #include <unistd.h>
@@ -161,6 +162,13 @@ void OnDesktop::ExpectFailsWithOneLine(const std::string& beginning)
 bool OnDesktop::CoversTheScreen()
 {
     return !ShowsDesktop(desktop);
+}
+
+bool OnDesktop::DrawnAllOver(Window window)
+{
+    const Picture picture = Capture(desktop, window);
+    return !picture.pixels.empty() &&
+           std::find(picture.pixels.begin(), picture.pixels.end(), undrawn) == picture.pixels.end();
 }
 
 double OnDesktop::CpuOver(Milliseconds interval)

@@ -32,6 +32,9 @@ extern WindowManagerProgram windowManagerProgram;
 extern const Milliseconds windowBound;
 extern const Milliseconds changeBound;
 extern const Milliseconds exitBound;
+// White: a colour none of the programs under test draws, for a window's own
+// background where a test must see whether the program draws all of it.
+const unsigned long undrawn = 0xffffff;
 // The caption of the program's window (--caption; vantrel's by default).
 extern std::string caption;
 
@@ -59,6 +62,9 @@ protected:
     void ExpectFailsWithOneLine(const std::string& beginning);
     // True when no bit of the bare desktop shows: the program covers it all.
     bool CoversTheScreen();
+    // True when none of the window shows the colour `undrawn`, which a test
+    // gives the window's own background: the program draws all of it.
+    bool DrawnAllOver(Window window);
     double CpuOver(Milliseconds interval);
 
     Desktop desktop;

@@ -20,6 +20,8 @@ struct _XDisplay; // Xlib's display, without Xlib's header and its macros
 
 namespace fake {
 
+using Events = std::vector<SDL_Event>;
+
 struct Script {
     int initResult = 0;
     int keyRepeatResult = 0;
@@ -41,6 +43,9 @@ struct Script {
     // on whatever window it is asked about; they win over the window
     // manager's.
     std::map<std::string, std::vector<long>> properties;
+    // The display SDL_GetWMInfo reports has a connection: a socket the fake
+    // feeds with what WhileAsleep scripts; otherwise it has none (number -1).
+    bool xConnection = false;
 };
 
 // The windows SDL_GetWMInfo names, and the screen the fake X server has.
@@ -88,6 +93,22 @@ void Later(const std::vector<SDL_Event>& events);
 // no event left in the queue.
 void Hold(SDLKey key);
 
+// What comes in on the fake X connection, one entry at a time, in order:
+// X traffic that SDL turns into `events` (none: an X event SDL makes
+// nothing of, a property change say), or SIGTERM, which the fake answers as
+// SDL does, with SDL_QUIT at the next pump. It arrives while the program
+// sleeps on the connection, or, `early`, just after SDL's pump has read the
+// connection and before the program looks at Xlib's queue. When nothing is
+// left, "<out of input>" is recorded and X traffic brings SDL_QUIT.
+// A pump that finds nothing new after the program last found Xlib's queue
+// empty records "<woke for nothing>": the program did not sleep.
+struct Arrival {
+    Events events;
+    bool quitSignal = false;
+    bool early = false;
+};
+void WhileAsleep(const Arrival& arrival);
+
 // The surface the fake's SDL_SetVideoMode returns.
 SDL_Surface* Surface();
 // How a surface appears in the calls: "surface" for Surface(), else
@@ -102,5 +123,10 @@ SDL_Event Motion(Uint8 state, Sint16 xrel, Sint16 yrel);
 SDL_Event Button(Uint8 type, Uint8 button, Uint16 x, Uint16 y);
 SDL_Event Resize(int w, int h);
 SDL_Event OfType(Uint8 type);
+
+// Between the fake's SDL and its X connection (fake_x.cpp).
+void ResetConnection(bool open);
+void EnterQueue(const SDL_Event& event);
+void PumpConnection();
 
 } // namespace fake

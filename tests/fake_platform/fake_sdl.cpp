@@ -108,6 +108,7 @@ std::string SurfaceName(const SDL_Surface* s)
 void Reset(const Script& newScript, const std::string& newError)
 {
     script = newScript;
+    ResetConnection(script.xConnection);
     calls.clear();
     queue.clear();
     later.clear();
@@ -152,6 +153,11 @@ void Record(const std::string& call)
 void MirrorCallsTo(int fd)
 {
     mirrorFd = fd;
+}
+
+void EnterQueue(const SDL_Event& event)
+{
+    Enter(event);
 }
 
 void Queue(const std::vector<SDL_Event>& events)
@@ -297,6 +303,12 @@ int SDL_GL_SetAttribute(SDL_GLattr attribute, int value)
     return 0;
 }
 
+int SDL_GL_LoadLibrary(const char* path)
+{
+    Record(Format("SDL_GL_LoadLibrary(%s)", path ? path : "NULL"));
+    return 0;
+}
+
 SDL_Surface* SDL_SetVideoMode(int width, int height, int bpp, Uint32 flags)
 {
     Record(Format("SDL_SetVideoMode(%d, %d, %d, 0x%x)", width, height, bpp, flags));
@@ -357,6 +369,28 @@ int SDL_PollEvent(SDL_Event* event)
         *event = fake::queue.front();
     }
     fake::queue.pop_front();
+    return 1;
+}
+
+void SDL_PumpEvents(void)
+{
+    Record("SDL_PumpEvents");
+    fake::PumpConnection();
+}
+
+int SDL_PeepEvents(SDL_Event* events, int numevents, SDL_eventaction action, Uint32 mask)
+{
+    if (action != SDL_PEEKEVENT || numevents != 1 || mask != SDL_ALLEVENTS) {
+        Record("SDL_PeepEvents(another request)");
+        return -1;
+    }
+    Record(fake::queue.empty() ? "SDL_PeepEvents(peek) -> 0" : "SDL_PeepEvents(peek) -> 1");
+    if (fake::queue.empty()) {
+        return 0;
+    }
+    if (events) {
+        *events = fake::queue.front();
+    }
     return 1;
 }
 

@@ -91,22 +91,6 @@ SDL_Event fake::PropertyChange(unsigned long window, const std::string& property
 
 extern "C" {
 
-int SDL_GetWMInfo(SDL_SysWMinfo* info)
-{
-    if (!fake::CurrentScript().wmInfoAvailable) {
-        return 0;
-    }
-    info->subsystem = SDL_SYSWM_X11;
-    info->info.x11.display = fake::FakeDisplay();
-    info->info.x11.window = fake::sdlWindow;
-    info->info.x11.wmwindow = fake::managedWindow;
-    info->info.x11.fswindow = 0;
-    info->info.x11.gfxdisplay = fake::FakeDisplay();
-    info->info.x11.lock_func = nullptr;
-    info->info.x11.unlock_func = nullptr;
-    return 1;
-}
-
 void SDL_SetEventFilter(SDL_EventFilter filter)
 {
     fake::Record(filter ? "SDL_SetEventFilter(filter)" : "SDL_SetEventFilter(NULL)");

@@ -23,6 +23,7 @@ const Calls attributes = {
     "SDL_GL_SetAttribute(SDL_GL_SWAP_CONTROL, 0)",
     "SDL_GL_SetAttribute(SDL_GL_STEREO, 1)",
 };
+const std::string loadGl = "SDL_GL_LoadLibrary(NULL)";
 const std::string videoMode = "SDL_SetVideoMode(640, 480, 32, 0x13)";
 const std::string monoFallback = "SDL_GL_SetAttribute(SDL_GL_STEREO, 0)";
 const Calls windowSetUp = {
@@ -73,10 +74,10 @@ TEST_P(OpenVideoSurfaceTest, OpensTheWindowAndSetsItUp)
 INSTANTIATE_TEST_SUITE_P(
     Display, OpenVideoSurfaceTest,
     testing::Values(
-        Opening{"Stereo", {}, Join({attributes, {videoMode}, windowSetUp})},
+        Opening{"Stereo", {}, Join({attributes, {loadGl, videoMode}, windowSetUp})},
         // No stereo visual: the same mode again, in mono.
         Opening{"MonoAfterStereoFails", {false},
-                Join({attributes, {videoMode, monoFallback, videoMode}, windowSetUp})}),
+                Join({attributes, {loadGl, videoMode, monoFallback, videoMode}, windowSetUp})}),
     [](const testing::TestParamInfo<Opening>& info) { return info.param.name; });
 
 TEST(Display, EndsTheProgramWhenNoModeIsHad)
@@ -87,7 +88,7 @@ TEST(Display, EndsTheProgramWhenNoModeIsHad)
     const ChildResult run = RunInChild(OpenVideoSurface);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.output, "Unable to open screen surface: no matching visual (attempt 2)\n");
-    EXPECT_EQ(run.calls, Join({attributes, {videoMode, monoFallback, videoMode}}));
+    EXPECT_EQ(run.calls, Join({attributes, {loadGl, videoMode, monoFallback, videoMode}}));
 }
 
 TEST(Display, ForgetsAnOldSurfaceBeforeOpening)

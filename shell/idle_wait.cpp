@@ -1,0 +1,120 @@
+// The wait for an event while the window is inactive. SDL 1.2's own
+// SDL_WaitEvent, in both libraries, pumps and looks at its queue every
+// 10 ms: a hundred wake-ups a second that keep the CPU out of its deep idle
+// states. Where SDL reads its events from an X connection, the program
+// sleeps in the kernel on that connection instead, and wakes only when the
+// X server sends something or a signal arrives.
+#include "shell/idle_wait.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+#include <cerrno>
+#include <csignal>
+#include <poll.h>
+
+namespace {
+
+// The connection SDL reads the window's events from, with SDL's lock for
+// it; no display where SDL reaches the screen some other way.
+struct EventConnection {
+    Display* display = nullptr;
+    void (*lock)() = nullptr;
+    void (*unlock)() = nullptr;
+};
+
+EventConnection FindEventConnection()
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    EventConnection connection;
+    if (SDL_GetWMInfo(&info) > 0 && info.subsystem == SDL_SYSWM_X11) {
+        // SDL's record is a union of each window system's fields; the
+        // subsystem says which are filled in.
+        // NOLINTBEGIN(cppcoreguidelines-pro-type-union-access)
+        connection.display = info.info.x11.display;
+        connection.lock = info.info.x11.lock_func;
+        connection.unlock = info.info.x11.unlock_func;
+        // NOLINTEND(cppcoreguidelines-pro-type-union-access)
+    }
+    return connection;
+}
+
+bool EventQueued()
+{
+    SDL_Event event;
+    // An error ends the sleep too: SDL_WaitEvent then answers for it.
+    return SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) != 0;
+}
+
+// Sends the requests Xlib still buffers and reads, without blocking,
+// whatever the server has sent. True when that left X events in Xlib's
+// queue that SDL has not seen yet: sleeping now would leave them lying.
+bool XlibHoldsEvents(const EventConnection& connection)
+{
+    if (connection.lock) {
+        connection.lock();
+    }
+    const bool holds = XPending(connection.display) > 0;
+    if (connection.unlock) {
+        connection.unlock();
+    }
+    return holds;
+}
+
+// SDL answers SIGINT and SIGTERM with SDL_QUIT. They stay blocked while
+// the queue is checked and are let through only inside ppoll, so that one
+// arriving just before the sleep still ends it.
+sigset_t QuitSignals()
+{
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    return signals;
+}
+
+// Sleeps until SDL's queue holds an event. An X event SDL makes nothing of
+// (a property change, say) wakes it only to sleep again. There is no
+// timeout to fall back on, as none is needed: while the window is inactive,
+// whatever makes an SDL event reaches the program as data on the X
+// connection or as a signal, and either ends the kernel wait. SDL's one
+// event made by the clock alone, the key repeat, needs the keyboard focus
+// that an inactive window has not.
+void SleepOn(const EventConnection& connection)
+{
+    const int fd = XConnectionNumber(connection.display);
+    const sigset_t quitSignals = QuitSignals();
+    sigset_t previous;
+    pthread_sigmask(SIG_BLOCK, &quitSignals, &previous);
+    for (;;) {
+        SDL_PumpEvents();
+        if (EventQueued()) {
+            break;
+        }
+        if (XlibHoldsEvents(connection)) {
+            continue;
+        }
+        pollfd readable = {fd, POLLIN, 0};
+        const int ready = ppoll(&readable, 1, nullptr, &previous);
+        if ((ready < 0 && errno != EINTR) ||
+            (ready > 0 && (readable.revents & (POLLERR | POLLHUP | POLLNVAL)))) {
+            // The connection failed: SDL's own wait will hear of it.
+            break;
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+}
+
+} // namespace
+
+void WaitForEvent()
+{
+    const EventConnection connection = FindEventConnection();
+    if (connection.display && XConnectionNumber(connection.display) >= 0) {
+        SleepOn(connection);
+    }
+    // Returns at once when the sleep ended on an event, and is SDL's own
+    // wait where there is no X connection to sleep on.
+    SDL_WaitEvent(nullptr);
+}

@@ -1,0 +1,146 @@
+// Minimised, the program sleeps until something happens: it does not wake
+// on its own, and every way out of the sleep works promptly.
+#include "on_desktop.h"
+
+#include <X11/keysym.h>
+
+#include <csignal>
+#include <iostream>
+#include <string>
+#include <thread>
+
+namespace {
+
+class Minimised : public OnDesktop {
+protected:
+    // Starts the program and minimises its window; true once the program
+    // has gone to sleep.
+    bool LaunchMinimised()
+    {
+        Launch();
+        window = AwaitWindow();
+        if (!window) {
+            ADD_FAILURE() << "no window captioned \"" << caption << "\" was mapped";
+            return false;
+        }
+        Iconify(desktop, window);
+        if (!WaitUntil([&] { return WindowState(desktop, window) == iconicState; },
+                       changeBound)) {
+            ADD_FAILURE() << "the window manager did not minimise the window";
+            return false;
+        }
+        if (!WaitUntil([&] { return WakeUpsOver(Milliseconds(300)) == 0; }, changeBound)) {
+            ADD_FAILURE() << "the program does not settle into sleep while minimised";
+            return false;
+        }
+        return true;
+    }
+
+    long WakeUpsOver(Milliseconds interval)
+    {
+        const long before = VoluntaryContextSwitches(program.pid);
+        std::this_thread::sleep_for(interval);
+        return VoluntaryContextSwitches(program.pid) - before;
+    }
+
+    // Seconds from now until the program ends, or a negative value if it
+    // is still running after `bound`.
+    double SecondsToExit(Milliseconds bound)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        if (!WaitForExit(program, bound)) {
+            return -1;
+        }
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+
+    void RestoreAndQuitWithEscape()
+    {
+        Activate(desktop, window);
+        ASSERT_TRUE(WaitUntil([&] { return WindowState(desktop, window) == normalState; },
+                              changeBound)) << "the window manager did not restore the window";
+        Focus(window);
+        PressKey(desktop, XK_Escape);
+        ExpectQuitsCleanly();
+    }
+
+    Window window = 0;
+};
+
+TEST_F(Minimised, WakesOnlyWhenSomethingHappens)
+{
+    ASSERT_TRUE(LaunchMinimised());
+    // SDL's own wait would wake about 200 times in these 2 s.
+    const long wakeUps = WakeUpsOver(Milliseconds(2000));
+    std::cout << "wake-ups over 2 s minimised: " << wakeUps << std::endl;
+    EXPECT_LE(wakeUps, 2);
+    RestoreAndQuitWithEscape();
+}
+
+TEST_F(Minimised, ClosingTheWindowQuitsWithStatusZero)
+{
+    ASSERT_TRUE(LaunchMinimised());
+    Close(desktop, window);
+    ExpectQuitsCleanly();
+}
+
+class MinimisedSignalled : public Minimised, public testing::WithParamInterface<int> {};
+
+// Ctrl+C in the console, or a polite kill: SDL turns either into SDL_QUIT.
+TEST_P(MinimisedSignalled, QuitsWithStatusZero)
+{
+    ASSERT_TRUE(LaunchMinimised());
+    kill(program.pid, GetParam());
+    const double seconds = SecondsToExit(Milliseconds(2000));
+    ASSERT_GE(seconds, 0) << "still running 2 s after " << strsignal(GetParam());
+    std::cout << "ended " << seconds * 1000 << " ms after " << strsignal(GetParam()) << std::endl;
+    EXPECT_EQ(program.status, 0);
+    EXPECT_EQ(ReadFile(program.outputPath), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Minimised, MinimisedSignalled, testing::Values(SIGINT, SIGTERM),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == SIGINT ? "Interrupt" : "Terminate");
+                         });
+
+TEST_F(Minimised, EndsPromptlyWhenTheXServerDies)
+{
+    ASSERT_TRUE(LaunchMinimised());
+    KillServer(desktop);
+    const double seconds = SecondsToExit(Milliseconds(2000));
+    ASSERT_GE(seconds, 0) << "still running 2 s after the X server died";
+    std::cout << "ended " << seconds * 1000 << " ms after the X server was killed" << std::endl;
+    EXPECT_EQ(program.status, 1);
+}
+
+TEST_F(Minimised, AResizeAndAnExposeWakeItAndItSleepsAgain)
+{
+    ASSERT_TRUE(LaunchMinimised());
+    SetBackgroundColour(desktop, window, undrawn);
+    const long before = VoluntaryContextSwitches(program.pid);
+    Resize(desktop, window, 800, 600);
+    ASSERT_TRUE(WaitUntil([&] {
+        const Geometry geometry = WindowGeometry(desktop, window);
+        return geometry.width == 800 && geometry.height == 600;
+    }, changeBound)) << "the window did not become 800x600";
+    SendExpose(desktop, window);
+    EXPECT_TRUE(WaitUntil([&] { return WakeUpsOver(Milliseconds(300)) == 0; }, changeBound))
+        << "the program does not go back to sleep";
+    const long wakeUps = VoluntaryContextSwitches(program.pid) - before;
+    std::cout << "wake-ups for the resize and the expose: " << wakeUps << std::endl;
+    EXPECT_GT(wakeUps, 0) << "the program slept through the resize and the expose";
+    ASSERT_TRUE(Running(program));
+
+    Activate(desktop, window);
+    ASSERT_TRUE(WaitUntil([&] { return WindowState(desktop, window) == normalState; },
+                          changeBound));
+    EXPECT_TRUE(WaitUntil([&] {
+        const Geometry geometry = WindowGeometry(desktop, window);
+        return geometry.width == 800 && geometry.height == 600 && DrawnAllOver(window);
+    }, changeBound)) << "the restored 800x600 window is not drawn all over";
+    Focus(window);
+    PressKey(desktop, XK_Escape);
+    ExpectQuitsCleanly();
+}
+
+} // namespace

@@ -1,0 +1,133 @@
+// The wait while the window is inactive: when it sleeps in the kernel on
+// the X connection, what wakes it and what lets it sleep on, and where it
+// leaves the waiting to SDL.
+#include "display/display.h"
+#include "shell/idle_wait.h"
+#include "shell/shell.h"
+
+#include "fake_platform/fake_platform.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+const std::string pump = "SDL_PumpEvents";
+const std::string nothingQueued = "SDL_PeepEvents(peek) -> 0";
+const std::string queued = "SDL_PeepEvents(peek) -> 1";
+const std::string xlibEmpty = "XPending -> 0";
+const std::string sdlWait = "SDL_WaitEvent(NULL)";
+// One look that finds nothing anywhere; a sleep on the connection follows.
+const Calls sleeps = {pump, nothingQueued, xlibEmpty};
+
+Calls Join(std::initializer_list<Calls> parts)
+{
+    Calls all;
+    for (const Calls& part : parts) {
+        all.insert(all.end(), part.begin(), part.end());
+    }
+    return all;
+}
+
+struct Wait {
+    const char* name;
+    bool xConnection;
+    fake::Events queued;                 // before the wait
+    std::vector<fake::Arrival> arrivals; // on the X connection, during it
+    Calls calls;
+    Uint8 wokenBy; // the event left in the queue
+};
+
+void PrintTo(const Wait& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class WaitTest : public testing::TestWithParam<Wait> {
+protected:
+    // A wait that never wakes ends the test binary instead of hanging it.
+    void SetUp() override { alarm(10); }
+    void TearDown() override { alarm(0); }
+};
+
+TEST_P(WaitTest, SleepsUntilAnEventIsQueuedAndLeavesItThere)
+{
+    const Wait& wait = GetParam();
+    fake::Script script;
+    script.xConnection = wait.xConnection;
+    fake::Reset(script);
+    fake::Queue(wait.queued);
+    for (const fake::Arrival& arrival : wait.arrivals) {
+        fake::WhileAsleep(arrival);
+    }
+    fake::Later({fake::OfType(SDL_VIDEOEXPOSE)}); // what SDL's own wait would find
+
+    WaitForEvent();
+
+    EXPECT_EQ(fake::Calls(), wait.calls);
+    SDL_Event event;
+    ASSERT_EQ(SDL_PollEvent(&event), 1);
+    EXPECT_EQ(event.type, wait.wokenBy);
+    // The quit signals are let through again.
+    sigset_t blocked;
+    sigprocmask(SIG_BLOCK, nullptr, &blocked);
+    EXPECT_FALSE(sigismember(&blocked, SIGTERM));
+    EXPECT_FALSE(sigismember(&blocked, SIGINT));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    IdleWait, WaitTest,
+    testing::Values(
+        Wait{"EventAlreadyQueuedNoKernelWait", true, {fake::Resize(800, 600)}, {},
+             {pump, queued, sdlWait}, SDL_VIDEORESIZE},
+        Wait{"WokenByAnXEvent", true, {}, {{{fake::Active(1, SDL_APPACTIVE)}}},
+             Join({sleeps, {pump, queued, sdlWait}}), SDL_ACTIVEEVENT},
+        Wait{"XEventsThatMakeNoSdlEventKeepItAsleep", true, {},
+             {{{}}, {{}}, {{fake::OfType(SDL_QUIT)}}},
+             Join({sleeps, sleeps, sleeps, {pump, queued, sdlWait}}), SDL_QUIT},
+        // Read into Xlib's queue after SDL's pump: SDL must see them first.
+        Wait{"XEventsReadAfterThePumpArePumpedBeforeSleeping", true, {},
+             {{{fake::OfType(SDL_VIDEOEXPOSE)}, false, true}},
+             {pump, nothingQueued, "XPending -> 1", pump, queued, sdlWait}, SDL_VIDEOEXPOSE},
+        Wait{"UnseenXEventsReadAfterThePumpThenSleeps", true, {}, {{{}, false, true}},
+             Join({{pump, nothingQueued, "XPending -> 1"}, sleeps, {"<out of input>"},
+                   {pump, queued, sdlWait}}),
+             SDL_QUIT},
+        // SIGTERM the moment before the sleep begins still ends it.
+        Wait{"ASignalEndsTheSleep", true, {}, {{{}, true}},
+             Join({sleeps, {pump, queued, sdlWait}}), SDL_QUIT},
+        Wait{"NoXConnectionLeavesTheWaitToSdl", false, {}, {}, {sdlWait}, SDL_VIDEOEXPOSE},
+        Wait{"NoXConnectionWithAnEventQueued", false, {fake::Resize(800, 600)}, {}, {sdlWait},
+             SDL_VIDEORESIZE}),
+    [](const testing::TestParamInfo<Wait>& info) { return info.param.name; });
+
+TEST(IdleWait, TheLoopDrawsOneFramePerEventNotPerXWakeUp)
+{
+    alarm(10);
+    fake::Script script;
+    script.videoModeSet = true;
+    script.xConnection = true;
+    fake::Reset(script);
+    screen = fake::Surface();
+    appActive = mouseFocus = inputFocus = true;
+    fake::Queue({fake::Active(0, SDL_APPACTIVE)});
+    fake::WhileAsleep({{}});
+    fake::WhileAsleep({{fake::OfType(SDL_VIDEOEXPOSE)}});
+    fake::Later({fake::OfType(SDL_QUIT)}); // comes during the frame
+
+    RunEventLoop();
+    alarm(0);
+
+    EXPECT_EQ(fake::Calls(),
+              Join({{"SDL_PollEvent -> SDL_ACTIVEEVENT", "SDL_PollEvent -> none"}, sleeps, sleeps,
+                    {pump, queued, sdlWait, "DrawFrame(surface)", "SDL_GL_SwapBuffers",
+                     "SDL_PollEvent -> SDL_VIDEOEXPOSE", "SDL_PollEvent -> SDL_QUIT"}}));
+}
+
+} // namespace
