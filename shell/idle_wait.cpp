@@ -19,6 +19,7 @@ namespace {
 // it; no display where SDL reaches the screen some other way.
 struct EventConnection {
     Display* display = nullptr;
+    Window window = 0; // the OpenGL drawable
     void (*lock)() = nullptr;
     void (*unlock)() = nullptr;
 };
@@ -33,6 +34,7 @@ EventConnection FindEventConnection()
         // subsystem says which are filled in.
         // NOLINTBEGIN(cppcoreguidelines-pro-type-union-access)
         connection.display = info.info.x11.display;
+        connection.window = info.info.x11.window;
         connection.lock = info.info.x11.lock_func;
         connection.unlock = info.info.x11.unlock_func;
         // NOLINTEND(cppcoreguidelines-pro-type-union-access)
@@ -60,6 +62,34 @@ bool XlibHoldsEvents(const EventConnection& connection)
         connection.unlock();
     }
     return holds;
+}
+
+// Asks the server about the drawable before sleeping. Another client may
+// have destroyed the window: SDL then hears only of an unmap, takes it for
+// the window being hidden, and nothing would ever end the sleep. The
+// request fails instead, and the program's handler for fatal X errors ends
+// the process. One round trip per sleep, and the program sleeps only while
+// inactive.
+void ExpectWindow(const EventConnection& connection)
+{
+    if (!connection.window) {
+        return;
+    }
+    if (connection.lock) {
+        connection.lock();
+    }
+    Window root = 0;
+    int x = 0;
+    int y = 0;
+    unsigned width = 0;
+    unsigned height = 0;
+    unsigned border = 0;
+    unsigned depth = 0;
+    XGetGeometry(connection.display, connection.window, &root, &x, &y, &width, &height, &border,
+                 &depth);
+    if (connection.unlock) {
+        connection.unlock();
+    }
 }
 
 // SDL answers SIGINT and SIGTERM with SDL_QUIT. They stay blocked while
@@ -92,6 +122,8 @@ void SleepOn(const EventConnection& connection)
         if (EventQueued()) {
             break;
         }
+        // Before Xlib's queue is looked at: the reply may bring events.
+        ExpectWindow(connection);
         if (XlibHoldsEvents(connection)) {
             continue;
         }

@@ -36,6 +36,7 @@ struct Script {
     bool xDisplayOpens = true;        // XOpenDisplay finds an X server
     const char* videoDriver = "x11";  // SDL_VideoDriverName once SDL is up
     bool wmInfoAvailable = true;      // SDL_GetWMInfo answers with an X11 window
+    bool windowDestroyed = false;     // requests on SDL's window fail (BadWindow)
     // An EWMH window manager that does fullscreen runs: the root names its
     // check window, a child of the root, and lists fullscreen as supported.
     bool ewmhWindowManager = true;

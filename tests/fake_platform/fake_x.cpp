@@ -7,6 +7,7 @@
 #include <X11/Xlib.h>
 
 #include <chrono>
+#include <cstdio>
 #include <csignal>
 #include <cstdlib>
 #include <deque>
@@ -200,6 +201,25 @@ int XConnectionNumber(Display* display)
     // Without a scripted connection the display has none to sleep on.
     return display == fake::FakeDisplay() && fake::CurrentScript().xConnection ? fake::programEnd
                                                                                : -1;
+}
+
+Status XGetGeometry(Display* /*display*/, Drawable drawable, Window* root, int* x, int* y,
+                    unsigned* width, unsigned* height, unsigned* border, unsigned* depth)
+{
+    char call[48];
+    snprintf(call, sizeof call, "XGetGeometry(0x%lx)", drawable);
+    fake::Record(call);
+    if (fake::CurrentScript().windowDestroyed) {
+        fake::RaiseProtocolError();
+        return 0;
+    }
+    *root = 1;
+    *x = *y = 0;
+    *width = 640;
+    *height = 480;
+    *border = 0;
+    *depth = 24;
+    return 1;
 }
 
 int XPending(Display* display)

@@ -6,6 +6,7 @@
 #include "shell/shell.h"
 
 #include "fake_platform/fake_platform.h"
+#include "support/child_process.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +24,9 @@ const std::string nothingQueued = "SDL_PeepEvents(peek) -> 0";
 const std::string queued = "SDL_PeepEvents(peek) -> 1";
 const std::string xlibEmpty = "XPending -> 0";
 const std::string sdlWait = "SDL_WaitEvent(NULL)";
+const std::string windowAsked = "XGetGeometry(0x200)"; // is SDL's window still there?
 // One look that finds nothing anywhere; a sleep on the connection follows.
-const Calls sleeps = {pump, nothingQueued, xlibEmpty};
+const Calls sleeps = {pump, nothingQueued, windowAsked, xlibEmpty};
 
 Calls Join(std::initializer_list<Calls> parts)
 {
@@ -94,9 +96,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Read into Xlib's queue after SDL's pump: SDL must see them first.
         Wait{"XEventsReadAfterThePumpArePumpedBeforeSleeping", true, {},
              {{{fake::OfType(SDL_VIDEOEXPOSE)}, false, true}},
-             {pump, nothingQueued, "XPending -> 1", pump, queued, sdlWait}, SDL_VIDEOEXPOSE},
+             {pump, nothingQueued, windowAsked, "XPending -> 1", pump, queued, sdlWait}, SDL_VIDEOEXPOSE},
         Wait{"UnseenXEventsReadAfterThePumpThenSleeps", true, {}, {{{}, false, true}},
-             Join({{pump, nothingQueued, "XPending -> 1"}, sleeps, {"<out of input>"},
+             Join({{pump, nothingQueued, windowAsked, "XPending -> 1"}, sleeps, {"<out of input>"},
                    {pump, queued, sdlWait}}),
              SDL_QUIT},
         // SIGTERM the moment before the sleep begins still ends it.
@@ -106,6 +108,25 @@ INSTANTIATE_TEST_SUITE_P(
         Wait{"NoXConnectionWithAnEventQueued", false, {fake::Resize(800, 600)}, {}, {sdlWait},
              SDL_VIDEORESIZE}),
     [](const testing::TestParamInfo<Wait>& info) { return info.param.name; });
+
+// Another client destroyed the window: SDL heard only of an unmap and the
+// program went to sleep. The look at the window fails, and the program's
+// handler for fatal X errors ends it instead of a sleep that nothing ends.
+TEST(IdleWait, AWindowDestroyedUnderTheSleepEndsTheProgram)
+{
+    fake::Script script;
+    script.xConnection = true;
+    script.windowDestroyed = true;
+    fake::Reset(script);
+    const ChildResult run = RunInChild([] {
+        alarm(10);
+        PrepareVideoDriver();
+        WaitForEvent();
+    });
+    EXPECT_EQ(run.status, 1);
+    ASSERT_FALSE(run.calls.empty());
+    EXPECT_EQ(run.calls.back(), windowAsked);
+}
 
 TEST(IdleWait, TheLoopDrawsOneFramePerEventNotPerXWakeUp)
 {
