@@ -26,8 +26,8 @@ void OpenVideoSurface();
 // A refusal is reported on standard output and otherwise ignored.
 void SwitchFullscreen();
 
-// Makes the OpenGL drawable follow the window to its new size; the
-// viewport is the scene's business (ResizeViewport).
+// Makes the OpenGL drawable follow the window to its new size, then hands
+// the drawable's size to the scene (ResizeViewport).
 void FollowWindowSize(int width, int height);
 
 // From now on a window that the window manager hides without unmapping it

@@ -1,5 +1,6 @@
 // The video surface: window, OpenGL context and the fullscreen switch.
 #include "display/display.h"
+#include "display/classic_resize.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -75,13 +76,18 @@ void FollowWindowSize(int width, int height)
     // one draws into a child window of the first size, and counts on the
     // program setting the mode again: for the same OpenGL mode it then
     // resizes that child and keeps the context, its state and the surface.
-    if (!LinkedToClassicSdl() || width <= 0 || height <= 0) {
-        return;
+    SDL_Surface* surface = LinkedToClassicSdl() ? SDL_GetVideoSurface() : nullptr;
+    if (surface && width > 0 && height > 0) {
+        // Setting the mode also asks the window manager for that size. The
+        // window may have been resized again since this event: asking for
+        // the event's size would then undo the newer one.
+        ManagedWindowSizeNow(width, height);
+        const Uint32 flags = windowFlags | (surface->flags & SDL_FULLSCREEN);
+        if (SDL_Surface* resized = SetModeKeepingTheKeyboard(width, height, windowDepth, flags)) {
+            screen = resized;
+            width = resized->w;
+            height = resized->h;
+        }
     }
-    SDL_Surface* surface = SDL_GetVideoSurface();
-    if (!surface) {
-        return;
-    }
-    // On failure SDL keeps the surface it had, and the old size with it.
-    SDL_SetVideoMode(width, height, windowDepth, windowFlags | (surface->flags & SDL_FULLSCREEN));
+    ResizeViewport(width, height);
 }

@@ -86,7 +86,6 @@ bool Dispatch(SDL_Event& event)
         break;
     case SDL_VIDEORESIZE:
         FollowWindowSize(event.resize.w, event.resize.h);
-        ResizeViewport(event.resize.w, event.resize.h);
         break;
     case SDL_QUIT:
         EndIfCompositorLost();

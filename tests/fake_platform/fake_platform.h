@@ -47,6 +47,13 @@ struct Script {
     // The display SDL_GetWMInfo reports has a connection: a socket the fake
     // feeds with what WhileAsleep scripts; otherwise it has none (number -1).
     bool xConnection = false;
+    // Keys the server has down when SDL_SetVideoMode runs. The classic
+    // library (linkedPatch below 50) then starts its keyboard afresh: a
+    // key-up queued for every key down in the snapshot, then the snapshot
+    // made these keys, with no events, and the modifiers cleared.
+    std::vector<SDLKey> keysDownAtServer;
+    // The size XGetGeometry reports for any window.
+    unsigned windowWidth = 640, windowHeight = 480;
 };
 
 // The windows SDL_GetWMInfo names, and the screen the fake X server has.
@@ -89,6 +96,11 @@ void MirrorCallsTo(int fd);
 // Events entering the queue now, and in a later batch.
 void Queue(const std::vector<SDL_Event>& events);
 void Later(const std::vector<SDL_Event>& events);
+
+// The queue as it stands, and the modifier state SDL keeps.
+std::vector<SDL_Event> Queued();
+SDLMod Modifiers();
+void SetModifiers(SDLMod modifiers);
 
 // A key that went down before the test started: down in the snapshot, with
 // no event left in the queue.

@@ -1,5 +1,6 @@
 #include "fake_platform.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,7 @@ std::deque<std::vector<SDL_Event>> later;
 size_t videoModeCalls = 0;
 std::string error;
 Uint8 keys[SDLK_LAST];
+SDLMod modifiers = KMOD_NONE;
 SDL_PixelFormat format;
 SDL_Surface surface;
 SDL_Surface* current = nullptr;
@@ -97,7 +99,40 @@ void Arrive()
     later.pop_front();
 }
 
+// What the classic library does to its keyboard whenever a mode is set.
+void StartKeyboardAfresh()
+{
+    for (int key = 0; key < SDLK_LAST; ++key) {
+        if (keys[key]) {
+            SDL_Event up = OfType(SDL_KEYUP);
+            up.key.state = SDL_RELEASED;
+            up.key.keysym.sym = static_cast<SDLKey>(key);
+            queue.push_back(up);
+        }
+    }
+    memset(keys, 0, sizeof keys);
+    for (SDLKey key : script.keysDownAtServer) {
+        keys[key] = SDL_PRESSED;
+    }
+    modifiers = KMOD_NONE;
+}
+
 } // namespace
+
+std::vector<SDL_Event> Queued()
+{
+    return std::vector<SDL_Event>(queue.begin(), queue.end());
+}
+
+SDLMod Modifiers()
+{
+    return modifiers;
+}
+
+void SetModifiers(SDLMod newModifiers)
+{
+    modifiers = newModifiers;
+}
 
 std::string SurfaceName(const SDL_Surface* s)
 {
@@ -115,6 +150,7 @@ void Reset(const Script& newScript, const std::string& newError)
     videoModeCalls = 0;
     error = newError;
     memset(keys, 0, sizeof keys);
+    modifiers = KMOD_NONE;
     format = SDL_PixelFormat();
     format.BitsPerPixel = 32;
     format.BytesPerPixel = 4;
@@ -312,11 +348,16 @@ int SDL_GL_LoadLibrary(const char* path)
 SDL_Surface* SDL_SetVideoMode(int width, int height, int bpp, Uint32 flags)
 {
     Record(Format("SDL_SetVideoMode(%d, %d, %d, 0x%x)", width, height, bpp, flags));
+    if (fake::script.linkedPatch < 50) {
+        fake::StartKeyboardAfresh();
+    }
     const size_t call = fake::videoModeCalls++;
     if (call < fake::script.videoModeSucceeds.size() && !fake::script.videoModeSucceeds[call]) {
         fake::error = Format("no matching visual (attempt %zu)", call + 1);
         return nullptr;
     }
+    fake::surface.w = width;
+    fake::surface.h = height;
     fake::current = &fake::surface;
     return fake::current;
 }
@@ -380,18 +421,18 @@ void SDL_PumpEvents(void)
 
 int SDL_PeepEvents(SDL_Event* events, int numevents, SDL_eventaction action, Uint32 mask)
 {
-    if (action != SDL_PEEKEVENT || numevents != 1 || mask != SDL_ALLEVENTS) {
+    if ((action != SDL_PEEKEVENT && action != SDL_GETEVENT) || numevents < 1 || !events ||
+        mask != SDL_ALLEVENTS) {
         Record("SDL_PeepEvents(another request)");
         return -1;
     }
-    Record(fake::queue.empty() ? "SDL_PeepEvents(peek) -> 0" : "SDL_PeepEvents(peek) -> 1");
-    if (fake::queue.empty()) {
-        return 0;
+    const int count = std::min(numevents, static_cast<int>(fake::queue.size()));
+    std::copy_n(fake::queue.begin(), count, events);
+    if (action == SDL_GETEVENT) {
+        fake::queue.erase(fake::queue.begin(), fake::queue.begin() + count);
     }
-    if (events) {
-        *events = fake::queue.front();
-    }
-    return 1;
+    Record(Format("SDL_PeepEvents(%s) -> %d", action == SDL_GETEVENT ? "get" : "peek", count));
+    return count;
 }
 
 int SDL_WaitEvent(SDL_Event* event)
@@ -426,6 +467,18 @@ Uint8* SDL_GetKeyState(int* numkeys)
         *numkeys = SDLK_LAST;
     }
     return fake::script.keyboardUnavailable ? nullptr : fake::keys;
+}
+
+SDLMod SDL_GetModState(void)
+{
+    Record("SDL_GetModState");
+    return fake::modifiers;
+}
+
+void SDL_SetModState(SDLMod modstate)
+{
+    Record(Format("SDL_SetModState(0x%x)", static_cast<unsigned>(modstate)));
+    fake::modifiers = modstate;
 }
 
 void SDL_GL_SwapBuffers(void)

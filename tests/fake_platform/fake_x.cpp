@@ -215,8 +215,8 @@ Status XGetGeometry(Display* /*display*/, Drawable drawable, Window* root, int* 
     }
     *root = 1;
     *x = *y = 0;
-    *width = 640;
-    *height = 480;
+    *width = fake::CurrentScript().windowWidth;
+    *height = fake::CurrentScript().windowHeight;
     *border = 0;
     *depth = 24;
     return 1;

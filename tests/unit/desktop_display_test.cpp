@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -20,7 +21,8 @@ struct Following {
     const char* name;
     Uint8 linkedPatch;
     Uint32 surfaceFlags;
-    int width, height;
+    int width, height;                      // the resize event's
+    unsigned widthNow = 800, heightNow = 600; // the window's by the time it is handled
     Calls calls;
 };
 
@@ -37,6 +39,8 @@ TEST_P(FollowWindowSizeTest, SetsTheModeAgainOnTheClassicLibraryOnly)
     fake::Script script;
     script.linkedPatch = following.linkedPatch;
     script.videoModeSet = true;
+    script.windowWidth = following.widthNow;
+    script.windowHeight = following.heightNow;
     fake::Reset(script);
     fake::Surface()->flags = following.surfaceFlags;
     FollowWindowSize(following.width, following.height);
@@ -45,19 +49,93 @@ TEST_P(FollowWindowSizeTest, SetsTheModeAgainOnTheClassicLibraryOnly)
 
 const Uint32 windowed = SDL_HWSURFACE | SDL_OPENGL | SDL_RESIZABLE;
 
+Calls SetsTheMode(const std::string& call, const std::string& viewport)
+{
+    return {"SDL_GetVideoSurface -> surface", "XGetGeometry(0x201)", "SDL_GetKeyState(numkeys)",
+            "SDL_GetModState", "SDL_PeepEvents(peek) -> 0", call, "SDL_SetModState(0x0)",
+            "SDL_PeepEvents(get) -> 0", viewport};
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Display, FollowWindowSizeTest,
     testing::Values(
-        Following{"Classic", 15, windowed, 800, 600,
-                  {"SDL_GetVideoSurface -> surface", "SDL_SetVideoMode(800, 600, 32, 0x13)"}},
+        Following{"Classic", 15, windowed, 800, 600, 800, 600,
+                  SetsTheMode("SDL_SetVideoMode(800, 600, 32, 0x13)", "ResizeViewport(800, 600)")},
         // A resize while fullscreen must not leave fullscreen.
-        Following{"ClassicFullscreen", 15, windowed | SDL_FULLSCREEN, 320, 200,
-                  {"SDL_GetVideoSurface -> surface",
-                   "SDL_SetVideoMode(320, 200, 32, 0x80000013)"}},
+        Following{"ClassicFullscreen", 15, windowed | SDL_FULLSCREEN, 320, 200, 320, 200,
+                  SetsTheMode("SDL_SetVideoMode(320, 200, 32, 0x80000013)",
+                              "ResizeViewport(320, 200)")},
+        // Resized again before the event was handled: asking for the
+        // event's size would undo the newer one.
+        Following{"ClassicResizedAgain", 15, windowed, 800, 600, 320, 200,
+                  SetsTheMode("SDL_SetVideoMode(320, 200, 32, 0x13)", "ResizeViewport(320, 200)")},
         // A zero size would ask SDL for the desktop's.
-        Following{"ClassicZeroSize", 15, windowed, 0, 600, {}},
-        Following{"Compat", 60, windowed, 800, 600, {}}),
+        Following{"ClassicZeroSize", 15, windowed, 0, 600, 800, 600,
+                  {"SDL_GetVideoSurface -> surface", "ResizeViewport(0, 600)"}},
+        Following{"Compat", 60, windowed, 800, 600, 800, 600, {"ResizeViewport(800, 600)"}}),
     [](const testing::TestParamInfo<Following>& info) { return info.param.name; });
+
+// Setting the mode again must leave the keyboard as the program was told of
+// it, whatever the classic library does to its own, so that no key press
+// is lost or made up around a resize.
+struct KeyboardAcross {
+    const char* name;
+    std::vector<SDLKey> heldBefore;  // down in the snapshot, told by events
+    std::vector<SDLKey> downAtServer; // down when the mode is set
+};
+
+void PrintTo(const KeyboardAcross& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class KeyboardAcrossAResizeTest : public testing::TestWithParam<KeyboardAcross> {};
+
+TEST_P(KeyboardAcrossAResizeTest, StaysAsTheProgramWasToldOfIt)
+{
+    const KeyboardAcross& across = GetParam();
+    fake::Script script;
+    script.linkedPatch = 15;
+    script.videoModeSet = true;
+    script.keysDownAtServer = across.downAtServer;
+    script.windowWidth = 800;
+    script.windowHeight = 600;
+    fake::Reset(script);
+    fake::Surface()->flags = windowed;
+    for (SDLKey key : across.heldBefore) {
+        fake::Hold(key);
+    }
+    fake::SetModifiers(KMOD_LSHIFT);
+    // Events already queued keep their place and their order.
+    fake::Queue({fake::Motion(0, 3, 4), fake::KeyUp(SDLK_a), fake::Resize(800, 600)});
+
+    FollowWindowSize(800, 600);
+
+    Uint8 expected[SDLK_LAST] = {};
+    for (SDLKey key : across.heldBefore) {
+        expected[key] = SDL_PRESSED;
+    }
+    const Uint8* keys = SDL_GetKeyState(nullptr);
+    EXPECT_TRUE(std::equal(expected, expected + SDLK_LAST, keys))
+        << "the snapshot differs from the keys the events told of";
+    EXPECT_EQ(fake::Modifiers(), KMOD_LSHIFT);
+    std::vector<int> queued;
+    for (const SDL_Event& event : fake::Queued()) {
+        queued.push_back(event.type);
+    }
+    EXPECT_EQ(queued, (std::vector<int>{SDL_MOUSEMOTION, SDL_KEYUP, SDL_VIDEORESIZE}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Display, KeyboardAcrossAResizeTest,
+    testing::Values(
+        // Escape went down at the server; its press has not come in yet.
+        KeyboardAcross{"APressOnItsWay", {}, {SDLK_ESCAPE}},
+        // F1 held all along: no made-up key-up, still down.
+        KeyboardAcross{"AKeyHeldThroughout", {SDLK_F1}, {SDLK_F1}},
+        // F1 let go at the server; its release has not come in yet.
+        KeyboardAcross{"AReleaseOnItsWay", {SDLK_F1}, {}}),
+    [](const testing::TestParamInfo<KeyboardAcross>& info) { return info.param.name; });
 
 struct ByHand {
     const char* name;
