@@ -71,12 +71,7 @@ TEST_F(OnDesktop, FollowsAResize)
         // Drawn all over, and a drawable window inside, where the library
         // has one, of the window's size too.
         EXPECT_TRUE(WaitUntil([&] {
-            for (const Geometry& child : ChildGeometries(desktop, window)) {
-                if (child.width != size.first || child.height != size.second) {
-                    return false;
-                }
-            }
-            return DrawnAllOver(window);
+            return FollowedTo(window, size.first, size.second) && DrawnAllOver(window);
         }, changeBound)) << "the " << size.first << "x" << size.second
                          << " window is not drawn all over, or its drawable is another size";
         ASSERT_TRUE(Running(program));

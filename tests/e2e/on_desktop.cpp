@@ -164,6 +164,20 @@ bool OnDesktop::CoversTheScreen()
     return !ShowsDesktop(desktop);
 }
 
+bool OnDesktop::FollowedTo(Window window, int width, int height)
+{
+    const Geometry geometry = WindowGeometry(desktop, window);
+    if (geometry.width != width || geometry.height != height) {
+        return false;
+    }
+    for (const Geometry& child : ChildGeometries(desktop, window)) {
+        if (child.width != width || child.height != height) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool OnDesktop::DrawnAllOver(Window window)
 {
     const Picture picture = Capture(desktop, window);

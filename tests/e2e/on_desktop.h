@@ -65,6 +65,10 @@ protected:
     // True when none of the window shows the colour `undrawn`, which a test
     // gives the window's own background: the program draws all of it.
     bool DrawnAllOver(Window window);
+    // True when the window is `width`x`height` and so is the drawable
+    // window inside it, where the library has one: the program has
+    // followed a resize to that size.
+    bool FollowedTo(Window window, int width, int height);
     double CpuOver(Milliseconds interval);
 
     Desktop desktop;
