@@ -1,5 +1,5 @@
 // Grown application hooks: the buffer PrepareGl made is freed at the stop.
-#include "display/scene_state.h"
+#include "vantrel/scene_state.h"
 
 #include "shell/shell.h"
 

@@ -1,5 +1,5 @@
 // Grown mouse hooks: a drag turns the triangle, the wheel turns it in steps.
-#include "display/scene_state.h"
+#include "vantrel/scene_state.h"
 
 #include "shell/shell.h"
 
