@@ -34,4 +34,20 @@ const char* const windowCaption = \"${literal}\";
     add_executable(${name} ${arg_SOURCES} ${caption_source})
     target_link_libraries(${name} PRIVATE vantrel::skeleton)
     set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    # Named on the command line, so that clang-tidy reads the program as the
+    # compiler does; a project's own CMAKE_CXX_STANDARD wins.
+    if(NOT CMAKE_CXX_STANDARD)
+        set_target_properties(${name} PROPERTIES CXX_STANDARD 17)
+    endif()
+    # Where the program is and what its window is called, for scripts/run.
+    file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/programs/${name}
+        CONTENT "$<TARGET_FILE:${name}>\n${arg_CAPTION}\n")
+    # The lint tests of vantrel's tree read every program declared in it,
+    # wherever its folder is.
+    if(TARGET vantrel_skeleton)
+        foreach(source ${arg_SOURCES})
+            get_filename_component(source ${source} ABSOLUTE)
+            set_property(TARGET vantrel_skeleton APPEND PROPERTY VANTREL_PROGRAM_SOURCES ${source})
+        endforeach()
+    endif()
 endfunction()
