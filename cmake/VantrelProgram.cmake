@@ -33,7 +33,8 @@ const char* const windowCaption = \"${literal}\";
 
     add_executable(${name} ${arg_SOURCES} ${caption_source})
     target_link_libraries(${name} PRIVATE vantrel::skeleton)
-    set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON
+        VANTREL_CAPTION "${arg_CAPTION}")
     # Named on the command line, so that clang-tidy reads the program as the
     # compiler does; a project's own CMAKE_CXX_STANDARD wins.
     if(NOT CMAKE_CXX_STANDARD)

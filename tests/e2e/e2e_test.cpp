@@ -15,7 +15,8 @@ TEST_F(OnDesktop, OpensA640x480WindowWithItsCaption)
 {
     Launch();
     const Window window = AwaitWindow();
-    ASSERT_TRUE(window) << "no window captioned \"" << caption << "\" was mapped";
+    ASSERT_TRUE(window) << "the program mapped no window";
+    ExpectDeclaredCaption(window);
     const Geometry geometry = WindowGeometry(desktop, window);
     EXPECT_EQ(geometry.width, 640);
     EXPECT_EQ(geometry.height, 480);

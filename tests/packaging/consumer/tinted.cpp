@@ -1,15 +1,33 @@
 // Every hook of a small program in one file: a teal window that darkens as
-// the pointer moves left and brightens as it moves right.
+// the pointer moves left and brightens as it moves right, with its frame
+// rate in its caption.
 #include "display/display.h"
 #include "shell/shell.h"
 
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
 float brightness = 0.5f;
+Uint32 secondStarted = 0;
+int framesThisSecond = 0;
+
+// Once a second, as a frame-rate display does.
+void ShowFrameRate()
+{
+    ++framesThisSecond;
+    const Uint32 now = SDL_GetTicks();
+    if (now - secondStarted < 1000) {
+        return;
+    }
+    const std::string caption = "Tinted: " + std::to_string(framesThisSecond) + " frames/s";
+    SDL_WM_SetCaption(caption.c_str(), nullptr);
+    secondStarted = now;
+    framesThisSecond = 0;
+}
 
 } // namespace
 
@@ -22,6 +40,7 @@ void DrawFrame(SDL_Surface* /*surface*/)
 {
     glClearColor(0.0f, brightness, brightness, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ShowFrameRate();
 }
 
 void ResizeViewport(int width, int height)
@@ -34,6 +53,7 @@ bool StartApp()
     appActive = true;
     mouseFocus = true;
     inputFocus = true;
+    secondStarted = SDL_GetTicks();
     return true;
 }
 
