@@ -1,7 +1,7 @@
 // Grown application hooks: the buffer PrepareGl made is freed at the stop.
 #include "vantrel/scene_state.h"
 
-#include "shell/shell.h"
+#include <vantrel/vantrel.h>
 
 bool StartApp()
 {

@@ -2,7 +2,7 @@
 // mouse, with a vertex buffer through GLEW where the driver has one.
 #include "vantrel/scene_state.h"
 
-#include "display/display.h"
+#include <vantrel/vantrel.h>
 
 float triangleTurn = 0.0f;
 GLuint vertexBuffer = 0;
