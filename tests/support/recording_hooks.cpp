@@ -9,19 +9,6 @@
 
 #include <string>
 
-const char* const windowCaption = "Test caption";
-
-// The settings vantrel_add_program declares by default.
-namespace vantrel {
-
-extern const int windowWidth = 640;
-extern const int windowHeight = 480;
-extern const int depthBits = 16;
-extern const int multisampleSamples = 0;
-extern const int swapInterval = 0;
-extern const bool stereoTried = true;
-
-} // namespace vantrel
 
 bool PrepareGl()
 {
