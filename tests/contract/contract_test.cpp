@@ -1,6 +1,6 @@
 // What a program gets through the hook contract, end to end: the window and
-// context it declared, its command line, every key down and up, and its own
-// quit request.
+// context it declared, its command line, every key down and up with its
+// text, and its own quit request.
 #include "on_desktop.h"
 
 #include <X11/keysym.h>
@@ -70,7 +70,7 @@ TEST_F(OnDesktop, SeesItsKeysAndQuitsOnItsOwnRequest)
     Focus(window);
     PressKey(desktop, XK_k);
     EXPECT_TRUE(WaitUntil([&] {
-        return ProgramErrors(program).find("key down k\nkey up k\n") != std::string::npos;
+        return ProgramErrors(program).find("key down k text k\nkey up k\n") != std::string::npos;
     }, changeBound)) << ProgramErrors(program);
     PressKey(desktop, XK_q);
     ExpectQuitsCleanly();

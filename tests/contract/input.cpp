@@ -13,7 +13,14 @@ void OnEvent(const SDL_Event& event)
     }
     const bool down = event.type == SDL_KEYDOWN;
     if (reporting) {
-        fprintf(stderr, "key %s %s\n", down ? "down" : "up", SDL_GetKeyName(event.key.keysym.sym));
+        // The text a key-down makes, once the program turned SDL's
+        // translation on; the printable ASCII is enough here.
+        const Uint16 text = down ? event.key.keysym.unicode : 0;
+        fprintf(stderr, "key %s %s", down ? "down" : "up", SDL_GetKeyName(event.key.keysym.sym));
+        if (text >= 0x20 && text < 0x7f) {
+            fprintf(stderr, " text %c", static_cast<char>(text));
+        }
+        fprintf(stderr, "\n");
     }
     if (down && event.key.keysym.sym == SDLK_q) {
         RequestQuit();

@@ -52,6 +52,7 @@ bool StartApp()
     if (!reporting) {
         return true;
     }
+    SDL_EnableUNICODE(1);
     fprintf(stderr, "depth %d, samples %d, swap interval %d, stereo %d\n",
             Attribute(SDL_GL_DEPTH_SIZE), Attribute(SDL_GL_MULTISAMPLESAMPLES),
             Attribute(SDL_GL_SWAP_CONTROL), Attribute(SDL_GL_STEREO));
