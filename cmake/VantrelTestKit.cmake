@@ -73,16 +73,19 @@ function(vantrel_add_test_kit)
     add_library(vantrel::picture_checks ALIAS vantrel_picture_checks)
 
     # What every program made from the skeleton does, whatever it draws,
-    # with the witness they preload to see whether SDL's teardown runs; it
-    # is looked for beside the test binary.
+    # with what they preload into the program, looked for beside the test
+    # binary: a witness to see whether SDL's teardown runs, and a delay that
+    # makes every frame slow.
     set(kit_binaries ${CMAKE_BINARY_DIR}/vantrel-test-kit)
     add_executable(skeleton_e2e_tests ${root}/tests/e2e/e2e_test.cpp ${root}/tests/e2e/idle_test.cpp)
     target_link_libraries(skeleton_e2e_tests PRIVATE vantrel_e2e_fixture)
-    add_library(teardown_witness MODULE ${root}/tests/e2e/teardown_witness.cpp)
-    target_link_libraries(teardown_witness PRIVATE ${warnings} ${CMAKE_DL_LIBS})
     set_target_properties(skeleton_e2e_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${kit_binaries})
-    set_target_properties(teardown_witness PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${kit_binaries})
-    add_dependencies(skeleton_e2e_tests teardown_witness)
+    foreach(preloaded teardown_witness slow_frames)
+        add_library(${preloaded} MODULE ${root}/tests/e2e/${preloaded}.cpp)
+        target_link_libraries(${preloaded} PRIVATE ${warnings} ${CMAKE_DL_LIBS})
+        set_target_properties(${preloaded} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${kit_binaries})
+        add_dependencies(skeleton_e2e_tests ${preloaded})
+    endforeach()
 
     # The other SDL 1.2 library, unpacked once for every test that runs on it.
     include(${root}/cmake/OtherSdl.cmake)
@@ -111,7 +114,8 @@ function(vantrel_add_e2e_tests)
         set(arg_TESTS skeleton_e2e_tests)
     endif()
     if(NOT DEFINED arg_CAPTION)
-        get_target_property(arg_CAPTION ${arg_PROGRAM} VANTREL_CAPTION)
+        # Read once every folder is, so the program may be declared later.
+        set(arg_CAPTION $<TARGET_PROPERTY:${arg_PROGRAM},VANTREL_CAPTION>)
     endif()
     if(NOT arg_LABEL)
         set(arg_LABEL e2e)
@@ -148,7 +152,9 @@ function(vantrel_add_e2e_tests)
     if(arg_CAPTION_CHANGES)
         list(APPEND caption_args --caption-changes)
     endif()
-    set(common --program $<TARGET_FILE:${arg_PROGRAM}> ${caption_args}
+    # The first size the program declared, which the checks expect.
+    set(size $<TARGET_PROPERTY:${arg_PROGRAM},VANTREL_WIDTH>x$<TARGET_PROPERTY:${arg_PROGRAM},VANTREL_HEIGHT>)
+    set(common --program $<TARGET_FILE:${arg_PROGRAM}> ${caption_args} --size ${size}
                ${desktop_args} ${sanitizer_args})
     gtest_discover_tests(${arg_TESTS} ${discovery}
         TEST_PREFIX "${prefix}.${INSTALLED_SDL}."

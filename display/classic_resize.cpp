@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace vantrel {
+
 namespace {
 
 // The most events the classic library's queue holds.
@@ -73,3 +75,5 @@ SDL_Surface* SetModeKeepingTheKeyboard(int width, int height, int depth, Uint32 
     }
     return surface;
 }
+
+} // namespace vantrel

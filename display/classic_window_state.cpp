@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace vantrel {
+
 namespace {
 
 Atom wmState = 0;
@@ -97,3 +99,5 @@ void WatchWindowState()
     SDL_SetEventFilter(FilterEvents);
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
+
+} // namespace vantrel

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace vantrel {
+
 namespace {
 
 bool coveringScreen = false; // switched to fullscreen by hand
@@ -102,3 +104,5 @@ bool SwitchFullscreenByHand()
     coveringScreen = !coveringScreen;
     return true;
 }
+
+} // namespace vantrel

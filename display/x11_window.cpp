@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+namespace vantrel {
+
 bool GetSdlX11Window(SdlX11Window& x11)
 {
     SDL_SysWMinfo info;
@@ -32,3 +34,5 @@ void UnlockSdlX11(const SdlX11Window& x11)
         x11.unlock();
     }
 }
+
+} // namespace vantrel

@@ -5,6 +5,8 @@
 
 #include <X11/Xlib.h>
 
+namespace vantrel {
+
 // What SDL tells of its window on X11. Calls on the display from the
 // program's own thread go between lock and unlock where SDL gives them
 // (the classic library shares the connection with a thread of its own).
@@ -23,3 +25,5 @@ bool GetSdlX11Window(SdlX11Window& x11);
 // Xlib calls on SDL's connection, between its lock and unlock.
 void LockSdlX11(const SdlX11Window& x11);
 void UnlockSdlX11(const SdlX11Window& x11);
+
+} // namespace vantrel

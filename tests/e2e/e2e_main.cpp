@@ -2,6 +2,7 @@
 // under test, its window's caption and the SDL 1.2 library it runs on.
 #include "on_desktop.h"
 
+#include <cstdio>
 #include <iostream>
 
 int main(int argc, char** argv)
@@ -18,6 +19,8 @@ int main(int argc, char** argv)
             programPath = value;
         } else if (option == "--caption") {
             caption = value;
+        } else if (option == "--size" &&
+                   sscanf(value.c_str(), "%dx%d", &firstWidth, &firstHeight) == 2) {
         } else if (option == "--library") {
             library = value;
         } else if (option == "--library-path") {
@@ -30,7 +33,8 @@ int main(int argc, char** argv)
                    WindowManagerNamed(value, windowManagerProgram)) {
         } else {
             std::cerr << "usage: " << argv[0]
-                      << " --program PATH [--caption TEXT] [--caption-changes] [--library NAME]"
+                      << " --program PATH [--caption TEXT] [--caption-changes] [--size WxH]"
+                      << " [--library NAME]"
                       << " [--library-path DIR]"
                       << " [--leak-suppressions FILE] [--leak-check on|off]"
                       << " [--window-manager openbox|mutter]\n";

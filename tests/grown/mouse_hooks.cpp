@@ -2,7 +2,7 @@
 // steps, at most two turns either way.
 #include "vantrel/scene_state.h"
 
-#include "shell/shell.h"
+#include <vantrel/vantrel.h>
 
 #include <algorithm>
 

@@ -1,8 +1,7 @@
-// Every hook of a small program in one file: a teal window that darkens as
-// the pointer moves left and brightens as it moves right, with its frame
-// rate in its caption.
-#include "display/display.h"
-#include "shell/shell.h"
+// A small program in one file, with only the hooks it needs: a teal window
+// that darkens as the pointer moves left and brightens as it moves right,
+// with its frame rate in its caption.
+#include <vantrel/vantrel.h>
 
 #include <GL/glew.h>
 
@@ -20,6 +19,9 @@ void ShowFrameRate()
 {
     ++framesThisSecond;
     const Uint32 now = SDL_GetTicks();
+    if (secondStarted == 0) {
+        secondStarted = now;
+    }
     if (now - secondStarted < 1000) {
         return;
     }
@@ -46,27 +48,6 @@ void DrawFrame(SDL_Surface* /*surface*/)
 void ResizeViewport(int width, int height)
 {
     glViewport(0, 0, width, height);
-}
-
-bool StartApp()
-{
-    appActive = true;
-    mouseFocus = true;
-    inputFocus = true;
-    secondStarted = SDL_GetTicks();
-    return true;
-}
-
-void StopApp()
-{
-}
-
-void OnMouseButton(Uint8 /*button*/, Uint8 /*state*/, Uint16 /*x*/, Uint16 /*y*/)
-{
-}
-
-void OnMouseDrag(Sint16 /*xrel*/, Sint16 /*yrel*/)
-{
 }
 
 void OnMouseHover(Sint16 xrel, Sint16 /*yrel*/)
