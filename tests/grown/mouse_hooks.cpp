@@ -1,6 +1,6 @@
 // Grown mouse hooks: a drag turns the triangle, the wheel turns it in
 // steps, at most two turns either way.
-#include "vantrel/scene_state.h"
+#include "scene_state.h"
 
 #include <vantrel/vantrel.h>
 
