@@ -97,6 +97,33 @@ function(vantrel_add_test_kit)
     set_property(GLOBAL PROPERTY vantrel_kit_leak_suppressions ${root}/tests/sanitizers/lsan.supp)
 endfunction()
 
+# The options every run of a test binary on the program gets, from the
+# arguments of the vantrel_add_e2e_tests call that asks (arg_*).
+function(vantrel_e2e_options out)
+    set(options --program $<TARGET_FILE:${arg_PROGRAM}>)
+    if(NOT DEFINED arg_CAPTION)
+        # Read once every folder is, so the program may be declared later.
+        set(arg_CAPTION $<TARGET_PROPERTY:${arg_PROGRAM},VANTREL_CAPTION>)
+    endif()
+    list(APPEND options --caption ${arg_CAPTION})
+    if(arg_CAPTION_CHANGES)
+        list(APPEND options --caption-changes)
+    endif()
+    # The first size the program declared, which the checks expect.
+    list(APPEND options --size
+        $<TARGET_PROPERTY:${arg_PROGRAM},VANTREL_WIDTH>x$<TARGET_PROPERTY:${arg_PROGRAM},VANTREL_HEIGHT>)
+    if(arg_WINDOW_MANAGER)
+        list(APPEND options --window-manager ${arg_WINDOW_MANAGER})
+    endif()
+    if(VANTREL_SANITIZE AND arg_NO_LEAK_CHECK)
+        list(APPEND options --leak-check off)
+    elseif(VANTREL_SANITIZE)
+        get_property(suppressions GLOBAL PROPERTY vantrel_kit_leak_suppressions)
+        list(APPEND options --leak-suppressions ${suppressions})
+    endif()
+    set(${out} ${options} PARENT_SCOPE)
+endfunction()
+
 function(vantrel_add_e2e_tests)
     cmake_parse_arguments(PARSE_ARGV 0 arg "NO_LEAK_CHECK;CAPTION_CHANGES"
         "TESTS;PROGRAM;CAPTION;LABEL;WINDOW_MANAGER;FILTER" "")
@@ -113,34 +140,21 @@ function(vantrel_add_e2e_tests)
     if(NOT arg_TESTS)
         set(arg_TESTS skeleton_e2e_tests)
     endif()
-    if(NOT DEFINED arg_CAPTION)
-        # Read once every folder is, so the program may be declared later.
-        set(arg_CAPTION $<TARGET_PROPERTY:${arg_PROGRAM},VANTREL_CAPTION>)
-    endif()
     if(NOT arg_LABEL)
         set(arg_LABEL e2e)
     endif()
     add_dependencies(${arg_TESTS} ${arg_PROGRAM})
-
-    set(sanitizer_args)
-    if(VANTREL_SANITIZE AND arg_NO_LEAK_CHECK)
-        set(sanitizer_args --leak-check off)
-    elseif(VANTREL_SANITIZE)
-        get_property(suppressions GLOBAL PROPERTY vantrel_kit_leak_suppressions)
-        set(sanitizer_args --leak-suppressions ${suppressions})
-    endif()
+    vantrel_e2e_options(common)
     set(prefix e2e.${arg_PROGRAM})
-    set(desktop_args)
     if(arg_WINDOW_MANAGER)
         set(prefix ${prefix}.${arg_WINDOW_MANAGER})
-        set(desktop_args --window-manager ${arg_WINDOW_MANAGER})
     endif()
-    set(discovery)
     # The tests are listed when ctest runs, not as a step of the build, so
     # that a binary made in one folder serves calls from any other (a build
     # step can be added only in the binary's own folder). CMake before 3.18
     # lists them at build time: there the calls must come from the folder
     # that made the kit or the binary.
+    set(discovery)
     if(CMAKE_VERSION VERSION_GREATER_EQUAL 3.18)
         set(discovery DISCOVERY_MODE PRE_TEST)
     endif()
@@ -148,14 +162,6 @@ function(vantrel_add_e2e_tests)
     if(arg_FILTER AND CMAKE_VERSION VERSION_GREATER_EQUAL 3.22)
         list(APPEND discovery TEST_FILTER ${arg_FILTER})
     endif()
-    set(caption_args --caption ${arg_CAPTION})
-    if(arg_CAPTION_CHANGES)
-        list(APPEND caption_args --caption-changes)
-    endif()
-    # The first size the program declared, which the checks expect.
-    set(size $<TARGET_PROPERTY:${arg_PROGRAM},VANTREL_WIDTH>x$<TARGET_PROPERTY:${arg_PROGRAM},VANTREL_HEIGHT>)
-    set(common --program $<TARGET_FILE:${arg_PROGRAM}> ${caption_args} --size ${size}
-               ${desktop_args} ${sanitizer_args})
     gtest_discover_tests(${arg_TESTS} ${discovery}
         TEST_PREFIX "${prefix}.${INSTALLED_SDL}."
         EXTRA_ARGS ${common} --library "${INSTALLED_SDL} ${INSTALLED_SDL_VERSION}, installed"
