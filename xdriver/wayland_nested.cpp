@@ -301,9 +301,13 @@ void MovePointerIntoOutput(NestedSession& session, int x, int y)
     MovePointer(session.desktop, session.desktop.width - 1, session.desktop.height - 1);
     Flush(session.desktop);
     std::this_thread::sleep_for(Milliseconds(100));
-    MovePointer(session.desktop, output.x + x, output.y + y);
-    Flush(session.desktop);
-    std::this_thread::sleep_for(Milliseconds(100));
+    // Then a step within the output: a frame the compositor draws for an X
+    // window tells its buttons by the pointer's motion over them.
+    for (const int step : {1, 0}) {
+        MovePointer(session.desktop, output.x + x - step, output.y + y);
+        Flush(session.desktop);
+        std::this_thread::sleep_for(Milliseconds(100));
+    }
 }
 
 void ParkPointer(NestedSession& session)
@@ -323,9 +327,10 @@ void ClickOutput(NestedSession& session, int x, int y, unsigned button)
     ParkPointer(session);
 }
 
+// The X server's focus follows the pointer, which rests on the output; a
+// focus set by hand makes weston take the keys held then for new presses.
 void PressKeys(NestedSession& session, const std::vector<unsigned long>& keysyms)
 {
-    GiveInputFocus(session.desktop, session.output);
     for (const unsigned long keysym : keysyms) {
         SetKey(session.desktop, keysym, true);
         Flush(session.desktop);

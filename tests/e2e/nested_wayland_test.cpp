@@ -145,7 +145,12 @@ void OnNestedCompositor::CloseWindow(const Area& window)
     }
     // weston has no key for it: the close button at the right end of the
     // title bar, which libdecor or weston's own frame draws above the window.
-    ClickOutput(session, window.x + window.width - 15, window.y - 13);
+    // weston's frame for an X window may take a first click for its own, as
+    // a user then clicks again.
+    WaitUntil([&] {
+        ClickOutput(session, window.x + window.width - 15, window.y - 13);
+        return WaitForExit(program, Milliseconds(1000));
+    }, exitBound);
 }
 
 void OnNestedCompositor::ExpectQuitsCleanly()
