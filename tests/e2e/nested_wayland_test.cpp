@@ -4,40 +4,22 @@
 // libraries (GNOME's default for X programs). Every check is what the user
 // sees on the compositor's output, and nothing the session started may
 // outlive it.
-#include "on_desktop.h"
-#include "wayland_nested.h"
+#include "on_nested.h"
 
 #include <X11/keysym.h>
 
 #include <csignal>
-#include <cstdlib>
-#include <iostream>
 #include <string>
 
 namespace {
 
-struct Setting {
-    const char* name;
-    Compositor compositor;
-    bool native; // on the compositor itself, not through Xwayland
-};
-
-void PrintTo(const Setting& setting, std::ostream* out)
-{
-    *out << setting.name;
-}
-
 const unsigned long black = 0x000000;
 const int windowWidth = 640, windowHeight = 480;
 const int cursorSize = 32;
-const bool checkClassicFullscreen = getenv("VANTREL_CHECK_CLASSIC_FULLSCREEN") != nullptr;
 
-class OnNestedCompositor : public testing::TestWithParam<Setting> {
+// vantrel's window is black all over.
+class OnCompositor : public OnNestedCompositor {
 protected:
-    void SetUp() override;
-    void TearDown() override;
-
-    void Launch();
     // kwin, without a desktop shell, shows a black background, on which
     // vantrel's black window cannot be seen.
     bool SeesWindow() const { return GetParam().compositor != Compositor::kwin; }
@@ -46,58 +28,10 @@ protected:
     bool AwaitWindow(Area& window);
     Area BlackArea() { return AreaOfColour(OutputPicture(session), black); }
     bool CoversTheOutput();
-    // Keys go to the window the user last clicked in.
-    void PressInWindow(const Area& window, const std::vector<unsigned long>& keysyms);
     void CloseWindow(const Area& window);
-    void ExpectQuitsCleanly();
-
-    NestedSession session;
-    Process program;
 };
 
-std::string Tail(const std::string& path)
-{
-    const std::string text = ReadFile(path);
-    return text.size() > 4000 ? text.substr(text.size() - 4000) : text;
-}
-
-void OnNestedCompositor::SetUp()
-{
-    std::cout << "SDL 1.2 library: " << library << std::endl;
-    RecordProperty("sdl_library", library);
-    ASSERT_FALSE(programPath.empty()) << "no --program given";
-    if (GetParam().native && library.rfind("compat", 0) != 0) {
-        GTEST_SKIP() << "the classic library has no Wayland driver";
-    }
-    StartNestedSession(session, GetParam().compositor);
-}
-
-void OnNestedCompositor::TearDown()
-{
-    if (HasFailure() && program.pid > 0) {
-        std::cout << "program stdout:\n" << ReadFile(program.outputPath)
-                  << "program stderr:\n" << ReadFile(program.errorPath)
-                  << "compositor stderr (end):\n" << Tail(session.compositorProcess.errorPath)
-                  << std::endl;
-    }
-    Stop(program);
-    EXPECT_TRUE(StopNestedSession(session))
-        << "a process the compositor started outlived it";
-}
-
-void OnNestedCompositor::Launch()
-{
-    std::vector<EnvChange> env = {{"SDL_VIDEODRIVER", std::nullopt},
-                                  {"SDL12COMPAT_OPENGL_SCALING", std::nullopt}};
-    if (GetParam().native) {
-        env.push_back({"DISPLAY", std::nullopt});
-    }
-    const std::vector<EnvChange> runtime = ProgramRuntime();
-    env.insert(env.end(), runtime.begin(), runtime.end());
-    program = SpawnInNestedSession(session, {programPath}, env);
-}
-
-bool OnNestedCompositor::AwaitWindow(Area& window)
+bool OnCompositor::AwaitWindow(Area& window)
 {
     if (!SeesWindow()) {
         // Start-up costs some 0.1 s of CPU; drawing at full speed, far more.
@@ -112,7 +46,7 @@ bool OnNestedCompositor::AwaitWindow(Area& window)
     return window.width == windowWidth && window.height == windowHeight;
 }
 
-bool OnNestedCompositor::CoversTheOutput()
+bool OnCompositor::CoversTheOutput()
 {
     // All black but for the corner where the compositor draws its cursor.
     const Picture picture = OutputPicture(session);
@@ -127,19 +61,7 @@ bool OnNestedCompositor::CoversTheOutput()
     return !picture.pixels.empty();
 }
 
-void OnNestedCompositor::PressInWindow(const Area& window,
-                                       const std::vector<unsigned long>& keysyms)
-{
-    // kwin places a new window at the centre of the output, which the
-    // window's area then is not known there.
-    const Picture output = OutputPicture(session);
-    const int x = window.width ? window.x + window.width / 2 : output.width / 2;
-    const int y = window.width ? window.y + window.height / 2 : output.height / 2;
-    ClickOutput(session, x, y);
-    PressKeys(session, keysyms);
-}
-
-void OnNestedCompositor::CloseWindow(const Area& window)
+void OnCompositor::CloseWindow(const Area& window)
 {
     if (GetParam().compositor != Compositor::weston) {
         PressInWindow(window, {XK_Alt_L, XK_F4});
@@ -155,14 +77,7 @@ void OnNestedCompositor::CloseWindow(const Area& window)
     }, exitBound);
 }
 
-void OnNestedCompositor::ExpectQuitsCleanly()
-{
-    ASSERT_TRUE(WaitForExit(program, exitBound)) << "the program did not end";
-    EXPECT_EQ(program.status, 0);
-    EXPECT_EQ(ReadFile(program.outputPath), "");
-}
-
-TEST_P(OnNestedCompositor, OpensABlack640x480WindowAndQuitsOnEscape)
+TEST_P(OnCompositor, OpensABlack640x480WindowAndQuitsOnEscape)
 {
     Launch();
     Area window;
@@ -171,7 +86,7 @@ TEST_P(OnNestedCompositor, OpensABlack640x480WindowAndQuitsOnEscape)
     ExpectQuitsCleanly();
 }
 
-TEST_P(OnNestedCompositor, ClosingTheWindowQuitsWithStatusZero)
+TEST_P(OnCompositor, ClosingTheWindowQuitsWithStatusZero)
 {
     Launch();
     Area window;
@@ -180,12 +95,9 @@ TEST_P(OnNestedCompositor, ClosingTheWindowQuitsWithStatusZero)
     ExpectQuitsCleanly();
 }
 
-TEST_P(OnNestedCompositor, F1SwitchesToFullscreenAndBack)
+TEST_P(OnCompositor, F1SwitchesToFullscreenAndBack)
 {
-    if (!GetParam().native && library.rfind("classic", 0) == 0 && !checkClassicFullscreen) {
-        // Measured: the keys no longer reach the program afterwards, or its
-        // X connection is lost (mutter). VANTREL_CHECK_CLASSIC_FULLSCREEN=1
-        // runs it.
+    if (ClassicFullscreenUnsettled()) {
         GTEST_SKIP() << "the classic library's own fullscreen under a nested compositor's "
                         "Xwayland is not settled";
     }
@@ -201,7 +113,7 @@ TEST_P(OnNestedCompositor, F1SwitchesToFullscreenAndBack)
             << "the program does not cover the output after F1";
     }
     ASSERT_TRUE(Running(program));
-    PressKeys(session, {XK_F1});
+    PressInWindow(Area(), {XK_F1});
     if (SeesWindow()) {
         EXPECT_TRUE(WaitUntil([&] {
             const Area area = BlackArea();
@@ -209,29 +121,15 @@ TEST_P(OnNestedCompositor, F1SwitchesToFullscreenAndBack)
         }, changeBound)) << "the black 640x480 window is not back after the second F1";
     }
     ASSERT_TRUE(Running(program));
-    PressKeys(session, {XK_Escape});
+    PressInWindow(window, {XK_Escape});
     ExpectQuitsCleanly();
 }
 
-const Setting settings[] = {
-    {"WestonNatively", Compositor::weston, true},
-    {"WestonThroughXwayland", Compositor::weston, false},
-    {"KwinNatively", Compositor::kwin, true},
-    {"KwinThroughXwayland", Compositor::kwin, false},
-    {"MutterNatively", Compositor::mutter, true},
-    {"MutterThroughXwayland", Compositor::mutter, false},
-};
-
-std::string SettingName(const testing::TestParamInfo<Setting>& info)
-{
-    return info.param.name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Nested, OnNestedCompositor, testing::ValuesIn(settings), SettingName);
+INSTANTIATE_TEST_SUITE_P(Nested, OnCompositor, testing::ValuesIn(nestedSettings), SettingName);
 
 // Wherever the compositor goes, the window goes with it: never a hang,
 // never the user's quit.
-class LosingTheNestedCompositor : public OnNestedCompositor {};
+class LosingTheNestedCompositor : public OnCompositor {};
 
 void ExpectEndsWithStatusOne(Process& program, bool native)
 {
@@ -262,7 +160,7 @@ TEST_P(LosingTheNestedCompositor, ByKillEndsTheProgramWithStatusOne)
     ExpectEndsWithStatusOne(program, GetParam().native);
 }
 
-INSTANTIATE_TEST_SUITE_P(Nested, LosingTheNestedCompositor, testing::ValuesIn(settings),
+INSTANTIATE_TEST_SUITE_P(Nested, LosingTheNestedCompositor, testing::ValuesIn(nestedSettings),
                          SettingName);
 
 } // namespace
