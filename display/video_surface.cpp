@@ -1,6 +1,7 @@
 // The video surface: window, OpenGL context and the fullscreen switch.
 #include "display/display.h"
 #include "display/classic_resize.h"
+#include "display/wayland_connection.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +53,7 @@ void OpenVideoSurface()
     }
 
     SDL_FillRect(screen, nullptr, SDL_MapRGBA(screen->format, 0, 0, 0, 0));
+    NoteViewport(windowWidth, windowHeight);
     ResizeViewport(windowWidth, windowHeight);
     SDL_WM_SetCaption(windowCaption, nullptr);
 }
@@ -89,5 +91,6 @@ void FollowWindowSize(int width, int height)
             height = resized->h;
         }
     }
+    NoteViewport(width, height);
     ResizeViewport(width, height);
 }

@@ -11,3 +11,11 @@ void PreferWaylandWithoutX();
 // on Wayland and its connection to the compositor has broken: SDL2 reports
 // that as a quit, which must not pass for the user's.
 void EndIfCompositorLost();
+
+// The size ResizeViewport was last given, so that the next turn compares it
+// with the drawable's.
+void NoteViewport(int width, int height);
+// On SDL's Wayland driver, hands the drawable's size to ResizeViewport
+// whenever it differs from the one the viewport was last given; elsewhere
+// nothing. Runs on every turn of the event loop.
+void FollowWaylandDrawable();

@@ -112,6 +112,7 @@ void RunEventLoop()
             // draw one frame for it.
             WaitForEvent();
         }
+        FollowWaylandDrawable();
         DrawFrame(screen);
         SDL_GL_SwapBuffers();
     }
