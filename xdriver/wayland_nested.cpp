@@ -336,7 +336,10 @@ void PressKeys(NestedSession& session, const std::vector<unsigned long>& keysyms
         Flush(session.desktop);
         std::this_thread::sleep_for(Milliseconds(50));
     }
-    std::this_thread::sleep_for(Milliseconds(100));
+    // Held as a hand holds it, long enough for a program that judges keys
+    // by the keyboard's state when it handles them to see it down on a
+    // loaded machine, and short of the key repeat's first 500 ms.
+    std::this_thread::sleep_for(Milliseconds(300));
     for (auto key = keysyms.rbegin(); key != keysyms.rend(); ++key) {
         SetKey(session.desktop, *key, false);
     }

@@ -82,8 +82,7 @@ TEST_P(OnCompositor, OpensABlack640x480WindowAndQuitsOnEscape)
     Launch();
     Area window;
     ASSERT_TRUE(AwaitWindow(window)) << "no black 640x480 window on the output";
-    PressInWindow(window, {XK_Escape});
-    ExpectQuitsCleanly();
+    QuitWithEscape(window);
 }
 
 TEST_P(OnCompositor, ClosingTheWindowQuitsWithStatusZero)
@@ -121,8 +120,7 @@ TEST_P(OnCompositor, F1SwitchesToFullscreenAndBack)
         }, changeBound)) << "the black 640x480 window is not back after the second F1";
     }
     ASSERT_TRUE(Running(program));
-    PressInWindow(window, {XK_Escape});
-    ExpectQuitsCleanly();
+    QuitWithEscape(window);
 }
 
 INSTANTIATE_TEST_SUITE_P(Nested, OnCompositor, testing::ValuesIn(nestedSettings), SettingName);

@@ -1,5 +1,7 @@
 #include "on_nested.h"
 
+#include <X11/keysym.h>
+
 #include <cstdlib>
 #include <iostream>
 
@@ -78,6 +80,15 @@ void OnNestedCompositor::PressInWindow(const Area& window,
     const int y = window.width ? window.y + window.height / 2 : output.height / 2;
     ClickOutput(session, x, y);
     PressKeys(session, keysyms);
+}
+
+void OnNestedCompositor::QuitWithEscape(const Area& window)
+{
+    WaitUntil([&] {
+        PressInWindow(window, {XK_Escape});
+        return WaitForExit(program, Milliseconds(2000));
+    }, exitBound);
+    ExpectQuitsCleanly();
 }
 
 void OnNestedCompositor::ExpectQuitsCleanly()

@@ -36,6 +36,10 @@ protected:
     // empty, then the keys: they go to the window the user last clicked in.
     void PressInWindow(const Area& window, const std::vector<unsigned long>& keysyms);
     void ExpectQuitsCleanly();
+    // Escape in the window, again as a user would while the program is
+    // still there (on a loaded machine a press may end before the program
+    // looks at the keyboard), then ExpectQuitsCleanly.
+    void QuitWithEscape(const Area& window);
     // The classic library's own fullscreen through a nested compositor's
     // Xwayland: measured, the keys no longer reach the program afterwards,
     // or its X connection is lost (mutter). Checked only with

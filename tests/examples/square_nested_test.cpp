@@ -23,6 +23,13 @@ protected:
         return Bounds(OutputPicture(session), [](unsigned long p) { return Near(p, amber); });
     }
 
+    // What the program draws, the ground and the square.
+    Box Drawn()
+    {
+        return Bounds(OutputPicture(session),
+                      [](unsigned long p) { return Near(p, ground) || Near(p, amber); });
+    }
+
     // Waits until the whole output shows the square upright and centred,
     // half as tall as the output's shorter side; says what it saw otherwise.
     testing::AssertionResult FillsTheOutput()
@@ -49,6 +56,45 @@ protected:
         }
         return testing::AssertionFailure() << seen.str();
     }
+
+    // As a user maximises a window there, by the compositor's keys.
+    void Maximise(const Area& window)
+    {
+        switch (GetParam().compositor) {
+        case Compositor::weston:
+            PressInWindow(window, {XK_Super_L, XK_Shift_L, XK_M});
+            break;
+        case Compositor::kwin:
+            PressInWindow(window, {XK_Super_L, XK_Page_Up});
+            break;
+        case Compositor::mutter:
+            PressInWindow(window, {XK_Super_L, XK_Up});
+            break;
+        }
+    }
+
+    // Waits until the program's picture, the ground and the square, is
+    // wider than 640 and taller than 480, with the square centred in it and
+    // half as tall as its shorter side.
+    testing::AssertionResult ShowsTheSquareInAWiderWindow()
+    {
+        std::ostringstream seen;
+        const bool shown = WaitUntil([&] {
+            const Box drawn = Drawn();
+            const Box square = SquareShown();
+            const int side = std::min(drawn.Width(), drawn.Height()) / 2;
+            seen.str("");
+            seen << "drawn " << drawn << ", amber " << square;
+            return drawn.Width() > 640 && drawn.Height() > 480 &&
+                   std::abs(square.Width() - side) <= 2 && std::abs(square.Height() - side) <= 2 &&
+                   std::abs(square.left + square.right - drawn.left - drawn.right) <= 2 &&
+                   std::abs(square.top + square.bottom - drawn.top - drawn.bottom) <= 2;
+        }, changeBound);
+        if (shown) {
+            return testing::AssertionSuccess();
+        }
+        return testing::AssertionFailure() << seen.str();
+    }
 };
 
 TEST_P(SquareOnCompositor, FullscreenFillsTheOutputWithTheSquareCentred)
@@ -69,8 +115,30 @@ TEST_P(SquareOnCompositor, FullscreenFillsTheOutputWithTheSquareCentred)
     PressInWindow(Area(), {XK_F1});
     EXPECT_TRUE(WaitUntil([&] { return SquareShown().Height() == 240; }, changeBound))
         << "the 640x480 window's square is not back after the second F1";
-    PressInWindow(inside, {XK_Escape});
-    ExpectQuitsCleanly();
+    QuitWithEscape(inside);
+}
+
+TEST_P(SquareOnCompositor, MaximisedTheSquareStaysCentredInTheLargerWindow)
+{
+    if (GetParam().compositor == Compositor::weston && !GetParam().native) {
+        // Measured: the square follows the larger window, centred in it.
+        GTEST_SKIP() << "weston's X window manager makes an X window as large as the output "
+                        "without moving it there: part of it lies beyond the output, where "
+                        "it cannot be read back";
+    }
+    Launch();
+    Box square;
+    ASSERT_TRUE(WaitUntil([&] {
+        square = SquareShown();
+        return square.Height() == 240 || !Running(program);
+    }, windowBound)) << "no square of a 640x480 window on the output";
+    const Area inside = {square.left, square.top, square.Width(), square.Height()};
+    // The window's own area: the square's centre less half the window.
+    const Area window = {inside.x + inside.width / 2 - 320, inside.y + inside.height / 2 - 240,
+                         640, 480};
+    Maximise(window);
+    EXPECT_TRUE(ShowsTheSquareInAWiderWindow()) << "after maximising";
+    QuitWithEscape(inside);
 }
 
 INSTANTIATE_TEST_SUITE_P(Nested, SquareOnCompositor, testing::ValuesIn(nestedSettings),
