@@ -9,6 +9,7 @@
 #include <X11/keysym.h>
 
 #include <csignal>
+#include <iostream>
 #include <string>
 
 namespace {
@@ -120,6 +121,38 @@ TEST_P(OnCompositor, F1SwitchesToFullscreenAndBack)
         }, changeBound)) << "the black 640x480 window is not back after the second F1";
     }
     ASSERT_TRUE(Running(program));
+    QuitWithEscape(window);
+}
+
+TEST_P(OnCompositor, SleepsWhileMinimisedAndDrawsAgainWhenRestored)
+{
+    if (GetParam().compositor == Compositor::weston) {
+        GTEST_SKIP() << "weston has no key that minimises, and without its panel nothing that "
+                        "restores";
+    }
+    Launch();
+    Area window;
+    ASSERT_TRUE(AwaitWindow(window));
+    // The compositors' own keys: kwin's Meta+Page Down, mutter's Super+H.
+    const unsigned long minimise = GetParam().compositor == Compositor::kwin ? XK_Page_Down : XK_h;
+    PressInWindow(window, {XK_Super_L, minimise});
+    EXPECT_TRUE(WaitUntil([&] { return CpuOver(Milliseconds(250)) < 0.02; }, changeBound))
+        << "the program keeps using CPU time while minimised";
+    const double minimised = CpuOver(Milliseconds(2000));
+    std::cout << "CPU seconds over 2 s minimised: " << minimised << std::endl;
+    EXPECT_LT(minimised, 0.1);
+
+    // Alt+Tab brings back the one window there is.
+    PressKeys(session, {XK_Alt_L, XK_Tab});
+    // A tenth of a core at least, even on a machine busy with other tests.
+    EXPECT_TRUE(WaitUntil([&] { return CpuOver(Milliseconds(500)) > 0.05; }, changeBound))
+        << "the program does not draw continuously after being restored";
+    if (SeesWindow()) {
+        EXPECT_TRUE(WaitUntil([&] {
+            const Area area = BlackArea();
+            return area.width == windowWidth && area.height == windowHeight;
+        }, changeBound)) << "the black 640x480 window is not back";
+    }
     QuitWithEscape(window);
 }
 

@@ -103,3 +103,10 @@ bool OnNestedCompositor::ClassicFullscreenUnsettled() const
     return !GetParam().native && library.rfind("classic", 0) == 0 &&
            !getenv("VANTREL_CHECK_CLASSIC_FULLSCREEN");
 }
+
+double OnNestedCompositor::CpuOver(Milliseconds interval)
+{
+    const double before = CpuSeconds(program.pid);
+    std::this_thread::sleep_for(interval);
+    return CpuSeconds(program.pid) - before;
+}

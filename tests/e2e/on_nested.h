@@ -45,6 +45,8 @@ protected:
     // or its X connection is lost (mutter). Checked only with
     // VANTREL_CHECK_CLASSIC_FULLSCREEN set.
     bool ClassicFullscreenUnsettled() const;
+    // The CPU time the program uses over the interval.
+    double CpuOver(Milliseconds interval);
 
     NestedSession session;
     Process program;
