@@ -206,26 +206,32 @@ void StartServer(Desktop& desktop, const DesktopOptions& options)
 
 } // namespace
 
-// A session bus of the desktop's own, a child of the driver like the
-// server, so that it ends with the desktop (dbus-run-session's would
-// outlive a window manager stopped from outside).
-std::string StartSessionBus(Desktop& desktop)
+std::string StartBus(Process& bus, const std::vector<std::string>& wrapper,
+                     const std::string& runtimeFolder, const std::string& folder)
 {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) {
         throw std::runtime_error("pipe failed");
     }
-    desktop.sessionBus =
-        Spawn({"dbus-daemon", "--session", "--nofork", "--print-address=3"},
-              {{"XDG_RUNTIME_DIR", desktop.folder}}, desktop.folder, pipeFds[1]);
+    std::vector<std::string> command = wrapper;
+    for (const char* arg : {"dbus-daemon", "--session", "--nofork", "--print-address=3"}) {
+        command.emplace_back(arg);
+    }
+    bus = Spawn(command, {{"XDG_RUNTIME_DIR", runtimeFolder}}, folder, pipeFds[1]);
     close(pipeFds[1]);
-    const std::string address = ReadLineFrom(pipeFds[0], desktop.sessionBus);
+    const std::string address = ReadLineFrom(pipeFds[0], bus);
     close(pipeFds[0]);
     if (address.empty()) {
-        throw std::runtime_error("the session bus did not start: " +
-                                 ReadFile(desktop.sessionBus.errorPath));
+        throw std::runtime_error("the session bus did not start: " + ReadFile(bus.errorPath));
     }
     return address;
+}
+
+// A child of the driver like the server, so that it ends with the desktop
+// (dbus-run-session's would outlive a window manager stopped from outside).
+std::string StartSessionBus(Desktop& desktop)
+{
+    return StartBus(desktop.sessionBus, {}, desktop.folder, desktop.folder);
 }
 
 void StartDesktop(Desktop& desktop, const DesktopOptions& options)

@@ -55,6 +55,11 @@ void StopDesktop(Desktop& desktop);
 // Starts a session bus of the desktop's own (desktop.sessionBus), which ends
 // with the desktop; returns its address.
 std::string StartSessionBus(Desktop& desktop);
+// Starts a D-Bus session bus as `bus`, its command after `wrapper` (which
+// may run it as another user), and returns its address; throws when it
+// does not come up.
+std::string StartBus(Process& bus, const std::vector<std::string>& wrapper,
+                     const std::string& runtimeFolder, const std::string& folder);
 
 // Kills the X server under its clients, as a crash would. The driver lets go
 // of its own connection first, since Xlib would end the driver too.
