@@ -165,7 +165,7 @@ class LosingTheNestedCompositor : public OnCompositor {};
 void ExpectEndsWithStatusOne(Process& program, bool native)
 {
     ASSERT_TRUE(WaitForExit(program, exitBound)) << "the program outlived its compositor";
-    EXPECT_EQ(program.status, 1);
+    EXPECT_EQ(program.status, 1) << "signal " << program.signal;
     EXPECT_EQ(ReadFile(program.outputPath), "");
     // Through Xwayland, Xlib's own words for a lost display.
     const std::string errors = ReadFile(program.errorPath);
