@@ -2,6 +2,8 @@
 // compatibility library can talk to one directly, without X.
 #pragma once
 
+namespace vantrel {
+
 // Where there is a Wayland display but no usable X display, and the user
 // chose no driver, has SDL use Wayland. Runs before SDL_Init, on the
 // compatibility library only: the classic library has no Wayland driver.
@@ -19,3 +21,5 @@ void NoteViewport(int width, int height);
 // whenever it differs from the one the viewport was last given; elsewhere
 // nothing. Runs on every turn of the event loop.
 void FollowWaylandDrawable();
+
+} // namespace vantrel

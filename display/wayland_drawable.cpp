@@ -9,6 +9,8 @@
 #include <cstring>
 #include <dlfcn.h>
 
+namespace vantrel {
+
 namespace {
 
 int viewportWidth = 0;
@@ -70,3 +72,5 @@ void FollowWaylandDrawable()
         ResizeViewport(width, height);
     }
 }
+
+} // namespace vantrel
