@@ -113,8 +113,8 @@ TEST_P(SquareOnCompositor, FullscreenFillsTheOutputWithTheSquareCentred)
     PressInWindow(inside, {XK_F1});
     EXPECT_TRUE(FillsTheOutput()) << "after F1";
     PressInWindow(Area(), {XK_F1});
-    EXPECT_TRUE(WaitUntil([&] { return SquareShown().Height() == 240; }, changeBound))
-        << "the 640x480 window's square is not back after the second F1";
+    EXPECT_TRUE(WaitUntil([&] { return (square = SquareShown()).Height() == 240; }, changeBound))
+        << "the 640x480 window's square is not back after the second F1: amber " << square;
     QuitWithEscape(inside);
 }
 
