@@ -336,10 +336,10 @@ void PressKeys(NestedSession& session, const std::vector<unsigned long>& keysyms
         Flush(session.desktop);
         std::this_thread::sleep_for(Milliseconds(50));
     }
-    // Held as a hand holds it, long enough for a program that judges keys
-    // by the keyboard's state when it handles them to see it down on a
-    // loaded machine, and short of the key repeat's first 500 ms.
-    std::this_thread::sleep_for(Milliseconds(300));
+    // A short press, as a hand's: on a loaded machine the release of a
+    // longer one may reach the program after SDL's key repeat has begun
+    // (500 ms), and a repeated F1 switches back.
+    std::this_thread::sleep_for(Milliseconds(100));
     for (auto key = keysyms.rbegin(); key != keysyms.rend(); ++key) {
         SetKey(session.desktop, *key, false);
     }
