@@ -1,6 +1,7 @@
 // The video surface: window, OpenGL context and the fullscreen switch.
 #include "display/display.h"
 #include "display/classic_resize.h"
+#include "display/wayland_connection.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -63,6 +64,7 @@ void SetFirstViewport()
 {
     // The size asked for, whatever the window manager made of it: a resize
     // event follows where it differs.
+    NoteViewport(windowWidth, windowHeight);
     ResizeViewport(windowWidth, windowHeight);
 }
 
@@ -99,6 +101,7 @@ void FollowWindowSize(int width, int height)
             height = resized->h;
         }
     }
+    NoteViewport(width, height);
     ResizeViewport(width, height);
 }
 

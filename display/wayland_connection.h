@@ -12,4 +12,12 @@ void PreferWaylandWithoutX();
 // EndIfCompositorLost, which the event loop calls, is declared with the rest
 // of the display's interface (display/display.h).
 
+// The size ResizeViewport was last given, so that the next turn compares it
+// with the drawable's.
+void NoteViewport(int width, int height);
+// On SDL's Wayland driver, hands the drawable's size to ResizeViewport
+// whenever it differs from the one the viewport was last given; elsewhere
+// nothing. Runs on every turn of the event loop.
+void FollowWaylandDrawable();
+
 } // namespace vantrel

@@ -131,6 +131,7 @@ void RunEventLoop()
             // draw one frame for it.
             WaitForEvent();
         }
+        FollowWaylandDrawable();
         DrawFrame(screen);
         SDL_GL_SwapBuffers();
     }
