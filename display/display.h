@@ -26,6 +26,11 @@ void OpenVideoSurface();
 // A refusal is reported on standard output and otherwise ignored.
 void SwitchFullscreen();
 
+// Presents the frame drawn into the back buffer (SDL_GL_SwapBuffers). On
+// Wayland it also watches whether the compositor shows the window, and
+// ends the process at once when the connection to the compositor is lost.
+void PresentFrame();
+
 // Makes the OpenGL drawable follow the window to its new size, then hands
 // the drawable's size to the scene (ResizeViewport).
 void FollowWindowSize(int width, int height);
@@ -36,6 +41,10 @@ void FollowWindowSize(int width, int height);
 // library needs telling; elsewhere this does nothing. Runs after SDL_Init
 // and before the window opens.
 void WatchWindowState();
+
+// Tells the event loop, through SDL's queue, that the window was hidden
+// (a loss of SDL_APPACTIVE) or shown again (its gain), where SDL does not.
+void TellLoopWindowShown(bool shown);
 
 // Without a window manager that does fullscreen, the compatibility library
 // asks for it in vain: then the program covers the screen with its window

@@ -113,6 +113,6 @@ void RunEventLoop()
             WaitForEvent();
         }
         DrawFrame(screen);
-        SDL_GL_SwapBuffers();
+        PresentFrame();
     }
 }

@@ -26,6 +26,7 @@ SDLMod modifiers = KMOD_NONE;
 SDL_PixelFormat format;
 SDL_Surface surface;
 SDL_Surface* current = nullptr;
+Uint32 ticks = 0;
 
 std::string Format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
 
@@ -144,6 +145,8 @@ void Reset(const Script& newScript, const std::string& newError)
 {
     script = newScript;
     ResetConnection(script.xConnection);
+    ResetCompositor();
+    ticks = 0;
     calls.clear();
     queue.clear();
     later.clear();
@@ -211,6 +214,11 @@ void Later(const std::vector<SDL_Event>& events)
 void Hold(SDLKey key)
 {
     keys[key] = SDL_PRESSED;
+}
+
+void AdvanceClock(Uint32 milliseconds)
+{
+    ticks += milliseconds;
 }
 
 SDL_Surface* Surface()
@@ -417,6 +425,7 @@ void SDL_PumpEvents(void)
 {
     Record("SDL_PumpEvents");
     fake::PumpConnection();
+    fake::PumpCompositor();
 }
 
 int SDL_PeepEvents(SDL_Event* events, int numevents, SDL_eventaction action, Uint32 mask)
@@ -481,9 +490,16 @@ void SDL_SetModState(SDLMod modstate)
     fake::modifiers = modstate;
 }
 
+// Not recorded: asked on every frame on Wayland, and it changes nothing.
+Uint32 SDL_GetTicks(void)
+{
+    return fake::ticks;
+}
+
 void SDL_GL_SwapBuffers(void)
 {
     Record("SDL_GL_SwapBuffers");
+    fake::SwapOnCompositor();
     fake::Arrive();
 }
 

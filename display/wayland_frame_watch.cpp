@@ -1,0 +1,92 @@
+// Hidden windows on Wayland. SDL2 2.26 learns nothing of a minimise:
+// xdg-shell had no state for it before "suspended", and SDL binds a version
+// without that. The window would stay active and draw at full speed while
+// nobody sees it. A compositor answers a frame callback only once it shows
+// the surface again, so one left unanswered means the window is hidden,
+// whatever hid it (a minimise, another workspace, sway's scratchpad), and
+// its answer comes the moment the window is shown.
+#include "display/wayland_frame_watch.h"
+
+#include "display/display.h"
+#include "display/wayland_connection.h"
+
+#include <wayland-client.h>
+
+namespace {
+
+// A compositor shows frames some 60 times a second; on a loaded machine a
+// nested one may take a few hundred milliseconds.
+const Uint32 unansweredLimit = 500; // ms
+
+// Answers arrive on a queue of the program's own, so that SDL's dispatch
+// of its queue does not run them, and the sleep can wait for them.
+wl_event_queue* answers = nullptr;
+wl_callback* request = nullptr; // unanswered, or null
+wl_surface* requestedOn = nullptr;
+Uint32 requestedAt = 0;
+bool hidden = false; // as the loop was last told
+
+void OnFrameShown(void* /*data*/, wl_callback* callback, uint32_t /*time*/)
+{
+    wl_callback_destroy(callback);
+    request = nullptr;
+    if (hidden) {
+        hidden = false;
+        TellLoopWindowShown(true);
+    }
+}
+
+const wl_callback_listener frameListener = {OnFrameShown};
+
+void RequestFrameCallback(wl_surface* surface)
+{
+    // A wrapper puts the callback on the program's queue from its first
+    // event on: set afterwards, an answer read in between would be lost.
+    auto* wrapped = static_cast<wl_surface*>(wl_proxy_create_wrapper(surface));
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapped), answers);
+    request = wl_surface_frame(wrapped);
+    wl_proxy_wrapper_destroy(wrapped);
+    wl_callback_add_listener(request, &frameListener, nullptr);
+    requestedOn = surface;
+    requestedAt = SDL_GetTicks();
+}
+
+} // namespace
+
+void WatchFramesShown()
+{
+    wl_display* display = CompositorConnection();
+    if (!display) {
+        return;
+    }
+    if (!answers) {
+        answers = wl_display_create_queue(display);
+    }
+    TakeFrameAnswers();
+    wl_surface* surface = CompositorSurface();
+    if (request && requestedOn != surface) {
+        // A surface made anew: the old one's callback is never answered.
+        wl_callback_destroy(request);
+        request = nullptr;
+    }
+    if (!request) {
+        if (surface) {
+            RequestFrameCallback(surface);
+        }
+        return;
+    }
+    if (!hidden && SDL_GetTicks() - requestedAt >= unansweredLimit) {
+        hidden = true;
+        TellLoopWindowShown(false);
+    }
+}
+
+wl_event_queue* FrameAnswerQueue()
+{
+    return answers;
+}
+
+bool TakeFrameAnswers()
+{
+    return answers && wl_display_dispatch_queue_pending(CompositorConnection(), answers) > 0;
+}
