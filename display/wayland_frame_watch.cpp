@@ -43,7 +43,7 @@ void RequestFrameCallback(wl_surface* surface)
     // A wrapper puts the callback on the program's queue from its first
     // event on: set afterwards, an answer read in between would be lost.
     auto* wrapped = static_cast<wl_surface*>(wl_proxy_create_wrapper(surface));
-    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapped), answers);
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapped), FrameAnswerQueue());
     request = wl_surface_frame(wrapped);
     wl_proxy_wrapper_destroy(wrapped);
     wl_callback_add_listener(request, &frameListener, nullptr);
@@ -55,12 +55,8 @@ void RequestFrameCallback(wl_surface* surface)
 
 void WatchFramesShown()
 {
-    wl_display* display = CompositorConnection();
-    if (!display) {
+    if (!CompositorConnection()) {
         return;
-    }
-    if (!answers) {
-        answers = wl_display_create_queue(display);
     }
     TakeFrameAnswers();
     wl_surface* surface = CompositorSurface();
@@ -83,10 +79,15 @@ void WatchFramesShown()
 
 wl_event_queue* FrameAnswerQueue()
 {
+    wl_display* display = CompositorConnection();
+    if (!answers && display) {
+        answers = wl_display_create_queue(display);
+    }
     return answers;
 }
 
 bool TakeFrameAnswers()
 {
-    return answers && wl_display_dispatch_queue_pending(CompositorConnection(), answers) > 0;
+    return FrameAnswerQueue() &&
+           wl_display_dispatch_queue_pending(CompositorConnection(), answers) > 0;
 }

@@ -409,6 +409,8 @@ int SDL_WM_ToggleFullScreen(SDL_Surface* surface)
 
 int SDL_PollEvent(SDL_Event* event)
 {
+    // SDL pumps first; only the compositor's connection is modelled there.
+    fake::PumpCompositor();
     if (fake::queue.empty()) {
         Record("SDL_PollEvent -> none");
         return 0;
@@ -459,7 +461,10 @@ int SDL_WaitEvent(SDL_Event* event)
 
 int SDL_PushEvent(SDL_Event* event)
 {
-    Record(Format("SDL_PushEvent(%s) -> %d", fake::EventText(*event).c_str(),
+    // An activation says which way it goes.
+    const std::string gain =
+        event->type == SDL_ACTIVEEVENT ? Format(", gain %d", event->active.gain) : "";
+    Record(Format("SDL_PushEvent(%s%s) -> %d", fake::EventText(*event).c_str(), gain.c_str(),
                   fake::script.pushResult));
     if (fake::script.pushResult == -1) {
         fake::error = "event queue full";

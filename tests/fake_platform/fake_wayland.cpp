@@ -133,7 +133,7 @@ void Send(const FromCompositor& arrival)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         const char byte = 'w';
         if (lost) {
-            Close(serverEnd);
+            shutdown(serverEnd, SHUT_WR); // whoever else holds this end
         } else if (write(serverEnd, &byte, 1) != 1) {
             abort();
         }
@@ -165,6 +165,9 @@ void Take(const FromCompositor& arrival)
 // Reads what has come in; -1 once the compositor has closed its end.
 int ReadConnection()
 {
+    if (error) {
+        return -1;
+    }
     char byte;
     ssize_t got;
     while ((got = read(programEnd, &byte, 1)) == 1) {
@@ -173,9 +176,10 @@ int ReadConnection()
         inFlight.pop_front();
     }
     if (got == 0) {
+        // The compositor's last events came before the end.
         AwaitServer();
         inFlight.clear();
-        error = EPIPE;
+        BreakConnection("while asleep");
         return -1;
     }
     return 0;
