@@ -43,6 +43,8 @@ void RequestFrameCallback(wl_surface* surface)
     // A wrapper puts the callback on the program's queue from its first
     // event on: set afterwards, an answer read in between would be lost.
     auto* wrapped = static_cast<wl_surface*>(wl_proxy_create_wrapper(surface));
+    // libwayland's objects are all proxies, told apart only by their types.
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast)
     wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapped), FrameAnswerQueue());
     request = wl_surface_frame(wrapped);
     wl_proxy_wrapper_destroy(wrapped);
