@@ -1,10 +1,12 @@
 // Hidden windows on Wayland. SDL2 2.26 learns nothing of a minimise:
-// xdg-shell had no state for it before "suspended", and SDL binds a version
-// without that. The window would stay active and draw at full speed while
-// nobody sees it. A compositor answers a frame callback only once it shows
-// the surface again, so one left unanswered means the window is hidden,
-// whatever hid it (a minimise, another workspace, sway's scratchpad), and
-// its answer comes the moment the window is shown.
+// xdg-shell had no state for it before "suspended" (version 6), which
+// neither SDL2 2.26 nor libdecor 0.1 hands on, and which the compositors of
+// Debian 12 do not send; the toplevel is SDL's, with SDL's listener. The
+// window would stay active and draw at full speed while nobody sees it. A
+// compositor answers a frame callback only once it shows the surface
+// again, so one left unanswered means the window is hidden, whatever hid it
+// (a minimise, another workspace, sway's scratchpad, a "suspended" window),
+// and its answer comes the moment the window is shown.
 #include "display/wayland_frame_watch.h"
 
 #include "display/display.h"
