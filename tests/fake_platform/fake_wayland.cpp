@@ -24,9 +24,11 @@
 
 struct wl_callback;
 
-// In the fake SDL2 library (fake_sdl2.cpp).
-extern "C" void FakeSdl2Open(void* window, void* display, void* surface);
-extern "C" void FakeSdl2Quit();
+// In the fake SDL2 library (fake_sdl2.cpp), which only the tests that
+// script a compositor link: beside the real SDL 1.2 it would stand in for
+// the real SDL2.
+extern "C" __attribute__((weak)) void FakeSdl2Open(void* window, void* display, void* surface);
+extern "C" __attribute__((weak)) void FakeSdl2Quit();
 
 namespace fake {
 namespace {
@@ -41,7 +43,6 @@ char sdl2Window;
 char connection;
 char ownQueue;
 char surfaces[2];
-int surfaceNumber = 0;
 struct Wrapper {
     void* of = nullptr;
     void* queue = nullptr;
@@ -106,6 +107,16 @@ void BreakConnection(const char* where)
     Record(std::string("<connection lost ") + where + ">");
     error = EPIPE;
     sdlEventsQueued = true;
+}
+
+// SDL2's own report of a broken connection, seen by its watchers first.
+void ReportQuit()
+{
+    Record("<SDL2 reports a quit>");
+    if (FakeSdl2Quit) {
+        FakeSdl2Quit();
+    }
+    EnterQueue(OfType(SDL_QUIT));
 }
 
 // A pump on a broken connection with events queued for SDL2: the cairo
@@ -211,10 +222,11 @@ void ResetCompositor()
     error = 0;
     sdlEventsQueued = false;
     quitSignalled = 0;
-    surfaceNumber = 0;
     lossDue = CurrentScript().compositorLoss != Script::Loss::never;
     const bool open = CurrentScript().waylandWindow;
-    FakeSdl2Open(open ? &sdl2Window : nullptr, Connection(), &surfaces[0]);
+    if (FakeSdl2Open) {
+        FakeSdl2Open(open ? &sdl2Window : nullptr, Connection(), &surfaces[0]);
+    }
     if (!open) {
         return;
     }
@@ -240,9 +252,7 @@ void PumpCompositor()
     }
     LoopIfBroken();
     if (ReadConnection() < 0 || error) {
-        Record("<SDL2 reports a quit>");
-        FakeSdl2Quit();
-        EnterQueue(OfType(SDL_QUIT));
+        ReportQuit();
     }
     for (const SDL_Event& event : forSdl) {
         EnterQueue(event);
@@ -256,9 +266,7 @@ void PumpCompositor()
     if (lossDue && CurrentScript().compositorLoss == Script::Loss::inSdlPump) {
         lossDue = false;
         BreakConnection("in SDL's pump");
-        Record("<SDL2 reports a quit>");
-        FakeSdl2Quit();
-        EnterQueue(OfType(SDL_QUIT));
+        ReportQuit();
         // The compatibility library pumps SDL2 again in the same call.
         LoopIfBroken();
     }
@@ -284,8 +292,9 @@ void ShowFrames()
 
 void RemakeWaylandSurface()
 {
-    surfaceNumber = 1;
-    FakeSdl2Open(&sdl2Window, Connection(), &surfaces[1]);
+    if (FakeSdl2Open) {
+        FakeSdl2Open(&sdl2Window, Connection(), &surfaces[1]);
+    }
 }
 
 } // namespace fake
