@@ -14,6 +14,8 @@
 #include <string>
 #include <unistd.h>
 
+namespace vantrel {
+
 namespace {
 
 // Whether SDL_VIDEODRIVER was in the environment the program was started
@@ -165,3 +167,5 @@ void EndIfCompositorLost()
     fflush(stdout);
     _exit(1);
 }
+
+} // namespace vantrel

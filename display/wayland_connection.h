@@ -5,6 +5,8 @@
 struct wl_display;
 struct wl_surface;
 
+namespace vantrel {
+
 // Where there is a Wayland display but no usable X display, and the user
 // chose no driver, has SDL use Wayland. Runs before SDL_Init, on the
 // compatibility library only: the classic library has no Wayland driver.
@@ -25,3 +27,5 @@ wl_surface* CompositorSurface();
 // that as a quit, which must not pass for the user's, and after the loss
 // SDL2 and its libraries may loop or crash on the connection. A cheap call.
 void EndIfCompositorLost();
+
+} // namespace vantrel

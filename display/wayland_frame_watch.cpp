@@ -14,6 +14,8 @@
 
 #include <wayland-client.h>
 
+namespace vantrel {
+
 namespace {
 
 // A compositor shows frames some 60 times a second; on a loaded machine a
@@ -95,3 +97,5 @@ bool TakeFrameAnswers()
     return FrameAnswerQueue() &&
            wl_display_dispatch_queue_pending(CompositorConnection(), answers) > 0;
 }
+
+} // namespace vantrel

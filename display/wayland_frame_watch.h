@@ -4,6 +4,8 @@
 
 struct wl_event_queue;
 
+namespace vantrel {
+
 // Before each frame is presented: asks the compositor to tell when it
 // shows the window again, unless an earlier request is still unanswered.
 // A request left unanswered for long tells the event loop that the window
@@ -15,3 +17,5 @@ void WatchFramesShown();
 // handles those that have arrived, true when there were any.
 wl_event_queue* FrameAnswerQueue();
 bool TakeFrameAnswers();
+
+} // namespace vantrel

@@ -4,6 +4,8 @@
 
 #include <csignal>
 
+namespace vantrel {
+
 // Each sleeps in the kernel on its connection until SDL's queue holds an
 // event, and returns true; false at once where SDL does not reach the
 // display through that window system.
@@ -18,3 +20,5 @@ bool EventQueued();
 // blocked while it looks at the queue and lets them through only inside
 // ppoll, so that one arriving just before the sleep still ends it.
 sigset_t QuitSignals();
+
+} // namespace vantrel

@@ -9,6 +9,8 @@
 
 #include <SDL.h>
 
+namespace vantrel {
+
 bool EventQueued()
 {
     SDL_Event event;
@@ -33,3 +35,5 @@ void WaitForEvent()
     // wait where there is no connection to sleep on.
     SDL_WaitEvent(nullptr);
 }
+
+} // namespace vantrel

@@ -13,6 +13,8 @@
 
 #include <poll.h>
 
+namespace vantrel {
+
 namespace {
 
 // Sleeps until the connection has something to read or a quit signal
@@ -64,3 +66,5 @@ bool SleepOnWaylandConnection()
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     return true;
 }
+
+} // namespace vantrel

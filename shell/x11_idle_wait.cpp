@@ -8,6 +8,8 @@
 #include <csignal>
 #include <poll.h>
 
+namespace vantrel {
+
 namespace {
 
 // The connection SDL reads the window's events from, with SDL's lock for
@@ -125,3 +127,5 @@ bool SleepOnX11Connection()
     SleepOn(connection);
     return true;
 }
+
+} // namespace vantrel

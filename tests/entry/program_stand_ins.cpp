@@ -4,10 +4,31 @@
 #include "fake_platform/fake_platform.h"
 #include "shell/shell.h"
 
+#include <string>
+
 bool prepareGlResult = true;
 bool startAppResult = true;
+bool recordArguments = false;
 
-SDL_Surface* screen = nullptr;
+bool PrepareGl()
+{
+    fake::Record("PrepareGl");
+    return prepareGlResult;
+}
+
+bool StartApp()
+{
+    fake::Record(std::string("StartApp, flags ") + (appActive && mouseFocus && inputFocus ? "set"
+                                                                                        : "unset"));
+    return startAppResult;
+}
+
+void StopApp()
+{
+    fake::Record("StopApp");
+}
+
+namespace vantrel {
 
 void PrepareVideoDriver()
 {
@@ -19,24 +40,26 @@ void OpenVideoSurface()
     fake::Record("OpenVideoSurface");
 }
 
-bool PrepareGl()
+void SetFirstViewport()
 {
-    fake::Record("PrepareGl");
-    return prepareGlResult;
-}
-
-bool StartApp()
-{
-    fake::Record("StartApp");
-    return startAppResult;
+    fake::Record("SetFirstViewport");
 }
 
 void RunEventLoop()
 {
     fake::Record("RunEventLoop");
+    if (recordArguments) {
+        std::string line = "command line: " + std::to_string(programArgc);
+        for (int i = 0; i < programArgc; ++i) {
+            line += std::string(" [") + programArgv[i] + "]";
+        }
+        fake::Record(line);
+    }
 }
 
-void StopApp()
-{
-    fake::Record("StopApp");
-}
+} // namespace vantrel
+
+// The skeleton's, defined where the loop is.
+bool appActive = false;
+bool mouseFocus = false;
+bool inputFocus = false;

@@ -4,3 +4,6 @@
 
 extern bool prepareGlResult;
 extern bool startAppResult;
+// While true, the event loop's stand-in also records the command line the
+// program was given, as "command line: N [first] [second] ...".
+extern bool recordArguments;
