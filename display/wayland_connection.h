@@ -2,6 +2,9 @@
 // compatibility library can talk to one directly, without X.
 #pragma once
 
+struct wl_display;
+struct wl_surface;
+
 namespace vantrel {
 
 // Where there is a Wayland display but no usable X display, and the user
@@ -15,9 +18,15 @@ void PreferWaylandWithoutX();
 // The size ResizeViewport was last given, so that the next turn compares it
 // with the drawable's.
 void NoteViewport(int width, int height);
-// On SDL's Wayland driver, hands the drawable's size to ResizeViewport
-// whenever it differs from the one the viewport was last given; elsewhere
-// nothing. Runs on every turn of the event loop.
-void FollowWaylandDrawable();
+
+// Once the window is open: when SDL is on Wayland, finds its connection to
+// the compositor, and from then on a loss SDL reports as a quit ends the
+// process before SDL pumps the broken connection again. Elsewhere nothing.
+void WatchCompositor();
+
+// SDL's connection to the compositor, and its window's surface as it is
+// now; null unless WatchCompositor found SDL on Wayland.
+wl_display* CompositorConnection();
+wl_surface* CompositorSurface();
 
 } // namespace vantrel

@@ -133,7 +133,7 @@ void RunEventLoop()
         }
         FollowWaylandDrawable();
         DrawFrame(screen);
-        SDL_GL_SwapBuffers();
+        PresentFrame();
     }
 }
 
