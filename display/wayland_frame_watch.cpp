@@ -28,16 +28,34 @@ wl_event_queue* answers = nullptr;
 wl_callback* request = nullptr; // unanswered, or null
 wl_surface* requestedOn = nullptr;
 Uint32 requestedAt = 0;
+bool requestedWhileHidden = false;
 bool hidden = false; // as the loop was last told
+
+// Wakes the loop for one frame, which asks anew; the loop does nothing else
+// about an expose.
+void DrawOneFrame()
+{
+    SDL_Event expose = {};
+    expose.type = SDL_VIDEOEXPOSE;
+    SDL_PushEvent(&expose);
+}
 
 void OnFrameShown(void* /*data*/, wl_callback* callback, uint32_t /*time*/)
 {
     wl_callback_destroy(callback);
     request = nullptr;
-    if (hidden) {
+    if (!hidden) {
+        return;
+    }
+    if (requestedWhileHidden) {
         hidden = false;
         TellLoopWindowShown(true);
+        return;
     }
+    // The answer to a request made before the window was hidden may still
+    // come as the compositor hides it (mutter on a busy machine does): the
+    // window counts as shown once a request made since is answered too.
+    DrawOneFrame();
 }
 
 const wl_callback_listener frameListener = {OnFrameShown};
@@ -55,6 +73,7 @@ void RequestFrameCallback(wl_surface* surface)
     wl_callback_add_listener(request, &frameListener, nullptr);
     requestedOn = surface;
     requestedAt = SDL_GetTicks();
+    requestedWhileHidden = hidden;
 }
 
 } // namespace

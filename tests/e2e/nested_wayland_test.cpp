@@ -11,6 +11,7 @@
 #include <csignal>
 #include <iostream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -136,8 +137,13 @@ TEST_P(OnCompositor, SleepsWhileMinimisedAndDrawsAgainWhenRestored)
     // The compositors' own keys: kwin's Meta+Page Down, mutter's Super+H.
     const unsigned long minimise = GetParam().compositor == Compositor::kwin ? XK_Page_Down : XK_h;
     PressInWindow(window, {XK_Super_L, minimise});
-    EXPECT_TRUE(WaitUntil([&] { return CpuOver(Milliseconds(250)) < 0.02; }, changeBound))
-        << "the program keeps using CPU time while minimised";
+    // Asleep: no thread of it wakes at all. Little CPU time alone would not
+    // tell, since on a busy machine a program drawing flat out may get none.
+    EXPECT_TRUE(WaitUntil([&] {
+        const long before = VoluntaryContextSwitches(program.pid);
+        std::this_thread::sleep_for(Milliseconds(300));
+        return VoluntaryContextSwitches(program.pid) == before;
+    }, changeBound)) << "the program does not settle into sleep while minimised";
     const double minimised = CpuOver(Milliseconds(2000));
     std::cout << "CPU seconds over 2 s minimised: " << minimised << std::endl;
     EXPECT_LT(minimised, 0.1);

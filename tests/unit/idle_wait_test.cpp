@@ -245,13 +245,14 @@ INSTANTIATE_TEST_SUITE_P(
                     Join({sleepsOnCompositor, sleepsOnCompositor, sleepsOnCompositor,
                           {pump, queued}}),
                     SDL_QUIT},
-        // Shown again: the answer to the frame callback ends the sleep with
-        // an activation, and the loop draws again.
+        // Shown again: the answer to the frame callback asked before the
+        // window was hidden ends the sleep for one frame, whose own request,
+        // answered, then tells the loop (the frame watch's tests).
         WaylandWait{"ShownAgain", {Shown()},
                     Join({sleepsOnCompositor,
                           {pump, nothingQueued, "wl_callback_destroy",
-                           "SDL_PushEvent(SDL_ACTIVEEVENT, gain 1) -> 0", pump, queued}}),
-                    SDL_ACTIVEEVENT},
+                           "SDL_PushEvent(SDL_VIDEOEXPOSE) -> 0", pump, queued}}),
+                    SDL_VIDEOEXPOSE},
         // SIGTERM the moment before the sleep begins still ends it.
         WaylandWait{"ASignalEndsTheSleep", {QuitSignal()},
                     Join({{pump, nothingQueued, announced, "wl_display_cancel_read"},

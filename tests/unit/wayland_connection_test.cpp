@@ -202,6 +202,7 @@ const std::string swap = "SDL_GL_SwapBuffers";
 const std::string answered = "wl_callback_destroy"; // by the program, once answered
 const std::string hidden = "SDL_PushEvent(SDL_ACTIVEEVENT, gain 0) -> 0";
 const std::string shown = "SDL_PushEvent(SDL_ACTIVEEVENT, gain 1) -> 0";
+const std::string expose = "SDL_PushEvent(SDL_VIDEOEXPOSE) -> 0";
 
 void Take(Step step)
 {
@@ -249,9 +250,17 @@ INSTANTIATE_TEST_SUITE_P(
         Watch{"UnansweredForHalfASecondIsHiddenOnce",
               {S::present, S::wait499, S::present, S::wait1, S::present, S::wait1000, S::present},
               {ask, swap, swap, hidden, swap, swap}},
-        Watch{"TheAnswerShowsItAgain",
-              {S::present, S::wait499, S::wait1, S::present, S::show, S::present},
-              {ask, swap, hidden, swap, answered, shown, ask, swap}},
+        // The answer to the request made before hiding brings one frame,
+        // whose request, answered too, shows the window.
+        Watch{"TheAnswersShowItAgain",
+              {S::present, S::wait499, S::wait1, S::present, S::show, S::present, S::show,
+               S::present},
+              {ask, swap, hidden, swap, answered, expose, ask, swap, answered, shown, ask, swap}},
+        // Answered as the compositor hid the window, and nothing since.
+        Watch{"ALateAnswerFromBeforeHidingKeepsItHidden",
+              {S::present, S::wait499, S::wait1, S::present, S::show, S::present, S::wait1000,
+               S::present},
+              {ask, swap, hidden, swap, answered, expose, ask, swap, swap}},
         // An answer after a short wait: it was never hidden.
         Watch{"ALateAnswerBeforeTheLimitTellsNothing",
               {S::present, S::wait499, S::show, S::wait1, S::present},
