@@ -11,8 +11,17 @@ extern SDL_Surface* screen;
 // The window's caption, declared with the program (vantrel_add_program).
 extern const char* const windowCaption;
 
+// Whether the program takes text (SDL_EnableUNICODE), declared with the
+// program (vantrel_add_program's TEXT_INPUT).
+extern const bool programTakesText;
+
 // Settles how SDL will reach the display; runs before SDL_Init.
 void PrepareVideoDriver();
+
+// Starts SDL's video subsystem (SDL_InitSubSystem), SDL itself already
+// started: for a program that takes no text, without the X input method's
+// Compose table. Answers as SDL_InitSubSystem does.
+int StartSdlVideo(bool takesText);
 
 // True on the classic SDL 1.2 library, false on the compatibility library
 // on SDL2.

@@ -6,12 +6,24 @@
 
 bool prepareGlResult = true;
 bool startAppResult = true;
+int startSdlVideoResult = 0;
+
+const bool programTakesText = false;
 
 SDL_Surface* screen = nullptr;
 
 void PrepareVideoDriver()
 {
     fake::Record("PrepareVideoDriver");
+}
+
+int StartSdlVideo(bool takesText)
+{
+    fake::Record(takesText ? "StartSdlVideo(true)" : "StartSdlVideo(false)");
+    if (startSdlVideoResult < 0) {
+        SDL_SetError("no video driver");
+    }
+    return startSdlVideoResult;
 }
 
 void OpenVideoSurface()

@@ -4,3 +4,4 @@
 
 extern bool prepareGlResult;
 extern bool startAppResult;
+extern int startSdlVideoResult; // StartSdlVideo's answer

@@ -8,6 +8,7 @@
 #include <string>
 
 const char* const windowCaption = "Test caption";
+const bool programTakesText = false;
 
 bool PrepareGl()
 {
