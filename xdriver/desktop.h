@@ -119,6 +119,10 @@ void MovePointer(Desktop& desktop, int x, int y);
 void SetButton(Desktop& desktop, unsigned button, bool down);
 void SetKey(Desktop& desktop, unsigned long keysym, bool down);
 void Flush(Desktop& desktop);
+// Gives each keysym that no key makes a key of its own (dead keys, Compose),
+// on a keycode that makes nothing. Before the program starts: a client reads
+// the keyboard's mapping once.
+void BindKeysyms(Desktop& desktop, const std::vector<unsigned long>& keysyms);
 
 // Presses a key through XTest and releases it `hold` later, as a hand does.
 void PressKey(Desktop& desktop, unsigned long keysym, Milliseconds hold = Milliseconds(150));
