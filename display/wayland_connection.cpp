@@ -93,6 +93,23 @@ wl_display* SdlWaylandDisplay()
     return display;
 }
 
+// Whether the Wayland connection has failed. libwayland-client is SDL2's:
+// loaded by SDL2 wherever its Wayland driver runs, so a program on X never
+// loads it, and one on Wayland takes the copy SDL2 talks through.
+bool ConnectionFailed(wl_display* display)
+{
+    void* client = dlopen("libwayland-client.so.0", RTLD_LAZY | RTLD_NOLOAD);
+    if (!client) {
+        return false;
+    }
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast)
+    auto* getError = reinterpret_cast<decltype(&wl_display_get_error)>(
+        dlsym(client, "wl_display_get_error"));
+    const bool failed = getError && getError(display) != 0;
+    dlclose(client);
+    return failed;
+}
+
 } // namespace
 
 void PreferWaylandWithoutX()
@@ -110,7 +127,7 @@ void PreferWaylandWithoutX()
 void EndIfCompositorLost()
 {
     wl_display* display = SdlWaylandDisplay();
-    if (!display || wl_display_get_error(display) == 0) {
+    if (!display || !ConnectionFailed(display)) {
         return;
     }
     // The window and the context went with the compositor; SDL's teardown

@@ -1,10 +1,8 @@
 // What the program asks about the display connection itself: whether an X
-// server answers, which driver SDL runs on, and the state of a Wayland
-// connection.
+// server answers and which driver SDL runs on.
 #include "fake_platform.h"
 
 #include <X11/Xlib.h>
-#include <wayland-client-core.h>
 
 #include <cstring>
 
@@ -48,12 +46,6 @@ void* SDL_GL_GetProcAddress(const char* proc)
 {
     fake::Record(std::string("SDL_GL_GetProcAddress(\"") + proc + "\") -> NULL");
     return nullptr;
-}
-
-int wl_display_get_error(wl_display* /*display*/)
-{
-    fake::Record("wl_display_get_error");
-    return 0;
 }
 
 } // extern "C"
