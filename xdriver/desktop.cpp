@@ -132,28 +132,6 @@ void StartOpenbox(Desktop& desktop)
                                   WindowManagerEnvironment(desktop), desktop.folder);
 }
 
-// A session bus of the desktop's own, a child of the driver like the
-// server, so that it ends with the desktop (dbus-run-session's would
-// outlive a window manager stopped from outside).
-std::string StartSessionBus(Desktop& desktop)
-{
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) {
-        throw std::runtime_error("pipe failed");
-    }
-    desktop.sessionBus =
-        Spawn({"dbus-daemon", "--session", "--nofork", "--print-address=3"},
-              {{"XDG_RUNTIME_DIR", desktop.folder}}, desktop.folder, pipeFds[1]);
-    close(pipeFds[1]);
-    const std::string address = ReadLineFrom(pipeFds[0], desktop.sessionBus);
-    close(pipeFds[0]);
-    if (address.empty()) {
-        throw std::runtime_error("the session bus did not start: " +
-                                 ReadFile(desktop.sessionBus.errorPath));
-    }
-    return address;
-}
-
 void StartMutter(Desktop& desktop)
 {
     // Settings from the schemas' defaults in memory: nothing read from or
@@ -179,6 +157,28 @@ unsigned long ScreenPixel(Desktop& desktop, Window root)
 }
 
 } // namespace
+
+// A session bus of the desktop's own, a child of the driver like the
+// server, so that it ends with the desktop (dbus-run-session's would
+// outlive a window manager stopped from outside).
+std::string StartSessionBus(Desktop& desktop)
+{
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) {
+        throw std::runtime_error("pipe failed");
+    }
+    desktop.sessionBus =
+        Spawn({"dbus-daemon", "--session", "--nofork", "--print-address=3"},
+              {{"XDG_RUNTIME_DIR", desktop.folder}}, desktop.folder, pipeFds[1]);
+    close(pipeFds[1]);
+    const std::string address = ReadLineFrom(pipeFds[0], desktop.sessionBus);
+    close(pipeFds[0]);
+    if (address.empty()) {
+        throw std::runtime_error("the session bus did not start: " +
+                                 ReadFile(desktop.sessionBus.errorPath));
+    }
+    return address;
+}
 
 void StartDesktop(Desktop& desktop, const DesktopOptions& options)
 {

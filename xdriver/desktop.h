@@ -22,7 +22,7 @@ struct Desktop {
     std::string folder;  // the test's scratch folder
     std::string display; // ":N"
     Process server;
-    Process sessionBus; // mutter's D-Bus session bus
+    Process sessionBus; // a D-Bus session bus: mutter's, or one asked for
     Process windowManager;
     Display* x = nullptr; // the driver's own connection
     int width = 0, height = 0;
@@ -50,6 +50,11 @@ bool WindowManagerNamed(const std::string& name, WindowManagerProgram& program);
 // when either does not come up in time.
 void StartDesktop(Desktop& desktop, const DesktopOptions& options = DesktopOptions());
 void StopDesktop(Desktop& desktop);
+
+// Starts a D-Bus session bus of the desktop's own, which ends with the
+// desktop, and returns its address; throws when it does not start. mutter's
+// desktops have one already.
+std::string StartSessionBus(Desktop& desktop);
 
 // Kills the X server under its clients, as a crash would. The driver lets go
 // of its own connection first, since Xlib would end the driver too.
