@@ -37,6 +37,7 @@ struct Settings {
     std::string stamp;   // the preloaded swap counter
     std::string out = "."; // where the table and the chart go
     bool chart = true;
+    bool withBus = true, withoutBus = true; // the session bus variants to run
 };
 
 struct Run {
@@ -248,7 +249,7 @@ void Usage(const char* self)
               << " --vantrel PATH --reference PATH --sdl2-peer PATH --glfw-peer PATH --stamp LIB\n"
                  "       [--installed-library NAME] [--other-library NAME --other-library-dir DIR]\n"
                  "       [--rounds N] [--skip S] [--window S] [--idle S]\n"
-                 "       [--out DIR] [--no-chart]\n";
+                 "       [--bus both|with|without] [--out DIR] [--no-chart]\n";
 }
 
 } // namespace
@@ -282,6 +283,10 @@ int main(int argc, char** argv)
         else if (option == "--window") settings.window = atof(value.c_str());
         else if (option == "--idle") settings.idle = atof(value.c_str());
         else if (option == "--out") settings.out = value;
+        else if (option == "--bus" && (value == "both" || value == "with" || value == "without")) {
+            settings.withBus = value != "without";
+            settings.withoutBus = value != "with";
+        }
         else {
             Usage(argv[0]);
             return 2;
@@ -324,13 +329,17 @@ int main(int argc, char** argv)
     // kiosk, where SDL2 starts one of its own (dbus-launch) if it can.
     std::vector<Program> programs = {{"reference (GLX)", "Reference", reference, plain}};
     for (const Program& subject : subjects) {
-        Program withBus = subject;
-        withBus.name += ", session bus";
-        withBus.env.push_back({"DBUS_SESSION_BUS_ADDRESS", bus});
-        programs.push_back(withBus);
-        Program withoutBus = subject;
-        withoutBus.name += ", no bus";
-        programs.push_back(withoutBus);
+        if (settings.withBus) {
+            Program withBus = subject;
+            withBus.name += ", session bus";
+            withBus.env.push_back({"DBUS_SESSION_BUS_ADDRESS", bus});
+            programs.push_back(withBus);
+        }
+        if (settings.withoutBus) {
+            Program withoutBus = subject;
+            withoutBus.name += ", no bus";
+            programs.push_back(withoutBus);
+        }
     }
 
     // Every run stands between two runs of the reference, and is compared
