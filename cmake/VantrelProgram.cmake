@@ -1,55 +1,90 @@
-# vantrel_add_program(NAME [CAPTION text] [TEXT_INPUT] SOURCES hook sources...)
+# vantrel_add_program(NAME [CAPTION text] SOURCES hook sources...
+#                     [WIDTH pixels] [HEIGHT pixels] [DEPTH_BITS bits]
+#                     [SAMPLES count] [SWAP_INTERVAL frames] [STEREO ON|OFF]
+#                     [TEXT_INPUT])
 #
 # Declares an executable made of the skeleton (entry, start-up, event loop,
-# video surface) and the program's own hook sources, which define the scene
-# hooks (PrepareGl, DrawFrame, ResizeViewport), the application hooks
-# (StartApp, StopApp) and the mouse hooks (OnMouseButton, OnMouseDrag,
-# OnMouseHover). CAPTION is the window's caption; it defaults to NAME.
-# TEXT_INPUT declares that the program takes text (SDL_EnableUNICODE):
-# without it, the X input method starts without the tables that compose
-# text from dead keys and sequences, which saves start-up time.
+# video surface) and the program's own hook sources, which include
+# <vantrel/vantrel.h> and define at least PrepareGl, DrawFrame and
+# ResizeViewport; the other hooks have defaults.
+#
+# The window and its OpenGL context, with the defaults vantrel itself has:
+#   CAPTION        the window's caption (NAME)
+#   WIDTH, HEIGHT  the first size of the window (640, 480)
+#   DEPTH_BITS     bits of the depth buffer, 0 for none (16)
+#   SAMPLES        samples per pixel of a multisampled buffer, 0 for none (0)
+#   SWAP_INTERVAL  frames each swap waits for, 0 to draw as fast as the
+#                  driver presents, 1 for vsync (0)
+#   STEREO         ask for a stereo buffer first, then mono (ON)
+#
+# TEXT_INPUT declares that the program takes text (SDL_EnableUNICODE).
+# Without it, the X input method starts without the locale's Compose table,
+# which saves start-up time: dead keys and Compose sequences then compose
+# nothing. It is known before SDL starts, which reads the table as it
+# starts, before any hook runs.
 #
 # Further sources, libraries and options go on the target as usual:
 #   target_sources(NAME PRIVATE ...), target_link_libraries(NAME PRIVATE ...).
 function(vantrel_add_program name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "TEXT_INPUT" "CAPTION" "SOURCES")
+    set(settings CAPTION WIDTH HEIGHT DEPTH_BITS SAMPLES SWAP_INTERVAL STEREO)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "TEXT_INPUT" "${settings}" "SOURCES")
     if(arg_UNPARSED_ARGUMENTS)
         message(FATAL_ERROR "vantrel_add_program: unknown arguments ${arg_UNPARSED_ARGUMENTS}")
     endif()
     if(NOT arg_SOURCES)
         message(FATAL_ERROR "vantrel_add_program(${name}): no hook SOURCES given")
     endif()
-    if(NOT DEFINED arg_CAPTION)
-        set(arg_CAPTION ${name})
+    set(defaults CAPTION "${name}" WIDTH 640 HEIGHT 480 DEPTH_BITS 16 SAMPLES 0
+        SWAP_INTERVAL 0 STEREO ON)
+    while(defaults)
+        list(POP_FRONT defaults setting default)
+        if(NOT DEFINED arg_${setting})
+            set(arg_${setting} "${default}")
+        endif()
+    endwhile()
+    foreach(setting WIDTH HEIGHT DEPTH_BITS SAMPLES SWAP_INTERVAL)
+        if(NOT arg_${setting} MATCHES "^[0-9]+$")
+            message(FATAL_ERROR
+                "vantrel_add_program(${name}): ${setting} is a whole number, not '${arg_${setting}}'")
+        endif()
+    endforeach()
+    if(arg_WIDTH EQUAL 0 OR arg_HEIGHT EQUAL 0)
+        message(FATAL_ERROR "vantrel_add_program(${name}): a window is at least 1x1")
     endif()
-
-    # The caption as a C string literal.
-    string(REPLACE "\\" "\\\\" literal "${arg_CAPTION}")
-    string(REPLACE "\"" "\\\"" literal "${literal}")
-    set(caption_source ${CMAKE_CURRENT_BINARY_DIR}/${name}_caption.cpp)
-    file(GENERATE OUTPUT ${caption_source} CONTENT
-"// The window caption of ${name}, from its vantrel_add_program declaration.
-#include \"display/display.h\"
-
-const char* const windowCaption = \"${literal}\";
-")
-
-    # Known before SDL starts, since SDL reads the Compose table as it
-    # starts, before any hook runs.
+    if(arg_STEREO)
+        set(stereo true)
+    else()
+        set(stereo false)
+    endif()
     if(arg_TEXT_INPUT)
         set(takes_text true)
     else()
         set(takes_text false)
     endif()
-    set(text_input_source ${CMAKE_CURRENT_BINARY_DIR}/${name}_text_input.cpp)
-    file(GENERATE OUTPUT ${text_input_source} CONTENT
-"// Whether ${name} takes text, from its vantrel_add_program declaration.
-#include \"display/display.h\"
 
-const bool programTakesText = ${takes_text};
+    # The caption as a C string literal.
+    string(REPLACE "\\" "\\\\" literal "${arg_CAPTION}")
+    string(REPLACE "\"" "\\\"" literal "${literal}")
+    set(settings_source ${CMAKE_CURRENT_BINARY_DIR}/${name}_settings.cpp)
+    file(GENERATE OUTPUT ${settings_source} CONTENT
+"// The window of ${name}, as its vantrel_add_program declaration has it.
+extern const char* const windowCaption = \"${literal}\";
+
+namespace vantrel {
+
+extern const int windowWidth = ${arg_WIDTH};
+extern const int windowHeight = ${arg_HEIGHT};
+extern const int depthBits = ${arg_DEPTH_BITS};
+extern const int multisampleSamples = ${arg_SAMPLES};
+extern const int swapInterval = ${arg_SWAP_INTERVAL};
+extern const bool stereoTried = ${stereo};
+extern const bool programTakesText = ${takes_text};
+
+} // namespace vantrel
 ")
 
-    add_executable(${name} ${arg_SOURCES} ${caption_source} ${text_input_source})
+    add_executable(${name} ${arg_SOURCES} ${settings_source})
     target_link_libraries(${name} PRIVATE vantrel::skeleton)
-    set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON
+        VANTREL_CAPTION "${arg_CAPTION}" VANTREL_WIDTH ${arg_WIDTH} VANTREL_HEIGHT ${arg_HEIGHT})
 endfunction()

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace vantrel {
+
 namespace {
 
 // The most events the classic library's queue holds.
@@ -89,3 +91,5 @@ SDL_Surface* SetModeKeepingTheKeyboard(int width, int height, int depth, Uint32 
     }
     return surface;
 }
+
+} // namespace vantrel

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+namespace vantrel {
+
 // The size the window manager's window has now, which may already differ
 // from the one a resize event reports; false where SDL does not say which
 // X window that is.
@@ -12,3 +14,5 @@ bool ManagedWindowSizeNow(int& width, int& height);
 // SDL_SetVideoMode, leaving the keyboard snapshot, the modifiers and the
 // event queue as the program was told of them; its result.
 SDL_Surface* SetModeKeepingTheKeyboard(int width, int height, int depth, Uint32 flags);
+
+} // namespace vantrel

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace vantrel {
+
 namespace {
 
 Atom wmState = 0;
@@ -99,3 +101,5 @@ void WatchWindowState()
     SDL_SetEventFilter(FilterEvents);
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
+
+} // namespace vantrel

@@ -1,15 +1,19 @@
 // Display: the SDL video surface with its OpenGL context, the fullscreen
-// switch, and the OpenGL scene hooks that run inside that context.
+// switch, and how the drawable follows the window.
 #pragma once
 
-#include <SDL.h>
+#include <vantrel/vantrel.h>
 
-// The video surface SDL_SetVideoMode returned; null until it is set.
-// SDL owns it and releases it at SDL_Quit.
-extern SDL_Surface* screen;
+namespace vantrel {
 
-// The window's caption, declared with the program (vantrel_add_program).
-extern const char* const windowCaption;
+// The window and OpenGL settings declared with the program
+// (vantrel_add_program), in the source generated for it.
+extern const int windowWidth;
+extern const int windowHeight;
+extern const int depthBits;          // SDL_GL_DEPTH_SIZE
+extern const int multisampleSamples; // 0: no multisampling
+extern const int swapInterval;       // SDL_GL_SWAP_CONTROL; 0 draws without waiting
+extern const bool stereoTried;       // ask for stereo first, then mono
 
 // Whether the program takes text (SDL_EnableUNICODE), declared with the
 // program (vantrel_add_program's TEXT_INPUT).
@@ -27,9 +31,13 @@ int StartSdlVideo(bool takesText);
 // on SDL2.
 bool LinkedToClassicSdl();
 
-// Opens the 640x480 OpenGL window and makes its context current.
-// Returns only with screen set; ends the process when no surface is had.
+// Opens the OpenGL window at the declared size and makes its context
+// current. Returns only with screen set; ends the process when no surface
+// is had.
 void OpenVideoSurface();
+
+// Hands the first size to the scene; runs once the scene is prepared.
+void SetFirstViewport();
 
 // Switches SDL's current video surface between windowed and fullscreen.
 // A refusal is reported on standard output and otherwise ignored.
@@ -54,7 +62,4 @@ bool FullscreenNeedsDoingByHand();
 // set, when it cannot.
 bool SwitchFullscreenByHand();
 
-// Scene hooks, called with the context current.
-bool PrepareGl();                           // one-time GL state; true on success
-void DrawFrame(SDL_Surface* surface);       // one frame into the back buffer
-void ResizeViewport(int width, int height); // the drawable's new size in pixels
+} // namespace vantrel

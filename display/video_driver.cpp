@@ -11,6 +11,8 @@
 #include <string>
 #include <unistd.h>
 
+namespace vantrel {
+
 bool LinkedToClassicSdl()
 {
     // The compatibility library reports itself as 1.2.50 or later.
@@ -85,3 +87,5 @@ void PrepareVideoDriver()
     XSetIOErrorHandler(EndAfterLostDisplay);
     XSetErrorHandler(EndAfterProtocolError);
 }
+
+} // namespace vantrel

@@ -7,10 +7,10 @@
 
 SDL_Surface* screen = nullptr;
 
+namespace vantrel {
+
 namespace {
 
-const int windowWidth = 640;
-const int windowHeight = 480;
 const int windowDepth = 32;
 const Uint32 windowFlags = SDL_HWSURFACE | SDL_OPENGL | SDL_RESIZABLE;
 
@@ -19,10 +19,14 @@ void RequestGlAttributes()
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBits);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_SWAP_CONTROL, 0); // no frame cap
-    SDL_GL_SetAttribute(SDL_GL_STEREO, 1);
+    if (multisampleSamples > 0) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisampleSamples);
+    }
+    SDL_GL_SetAttribute(SDL_GL_SWAP_CONTROL, swapInterval); // 0: no frame cap
+    SDL_GL_SetAttribute(SDL_GL_STEREO, stereoTried ? 1 : 0);
 }
 
 } // namespace
@@ -40,7 +44,7 @@ void OpenVideoSurface()
     // SDL_SetVideoMode tries again itself and reports what fails.
     SDL_GL_LoadLibrary(nullptr);
     screen = SDL_SetVideoMode(windowWidth, windowHeight, windowDepth, windowFlags);
-    if (!screen) {
+    if (!screen && stereoTried) {
         // Most drivers offer no stereo visual at all, and SDL then finds no
         // visual for the whole request: a mono window beats no window.
         SDL_GL_SetAttribute(SDL_GL_STEREO, 0);
@@ -52,8 +56,14 @@ void OpenVideoSurface()
     }
 
     SDL_FillRect(screen, nullptr, SDL_MapRGBA(screen->format, 0, 0, 0, 0));
-    ResizeViewport(windowWidth, windowHeight);
     SDL_WM_SetCaption(windowCaption, nullptr);
+}
+
+void SetFirstViewport()
+{
+    // The size asked for, whatever the window manager made of it: a resize
+    // event follows where it differs.
+    ResizeViewport(windowWidth, windowHeight);
 }
 
 void SwitchFullscreen()
@@ -91,3 +101,5 @@ void FollowWindowSize(int width, int height)
     }
     ResizeViewport(width, height);
 }
+
+} // namespace vantrel

@@ -14,6 +14,8 @@
 #include <string>
 #include <unistd.h>
 
+namespace vantrel {
+
 namespace {
 
 // Whether SDL_VIDEODRIVER was in the environment the program was started
@@ -136,3 +138,5 @@ void EndIfCompositorLost()
     fflush(stdout);
     _exit(1);
 }
+
+} // namespace vantrel

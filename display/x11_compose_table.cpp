@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+namespace vantrel {
+
 namespace {
 
 // An empty table: Xlib reads the file XCOMPOSEFILE names instead of the
@@ -31,3 +33,5 @@ int StartSdlVideo(bool takesText)
     }
     return result;
 }
+
+} // namespace vantrel

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace vantrel {
+
 namespace {
 
 bool coveringScreen = false; // switched to fullscreen by hand
@@ -113,3 +115,5 @@ bool SwitchFullscreenByHand()
     coveringScreen = !coveringScreen;
     return true;
 }
+
+} // namespace vantrel

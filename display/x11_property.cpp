@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+namespace vantrel {
+
 std::vector<long> ReadWindowProperty(Display* display, Window window, Atom property, Atom type,
                                      long limit)
 {
@@ -24,3 +26,5 @@ std::vector<long> ReadWindowProperty(Display* display, Window window, Atom prope
     }
     return items;
 }
+
+} // namespace vantrel

@@ -6,7 +6,11 @@
 
 #include <vector>
 
+namespace vantrel {
+
 // The property's 32-bit items of the given type, at most `limit` of them;
 // empty when the window has no such property.
 std::vector<long> ReadWindowProperty(Display* display, Window window, Atom property, Atom type,
                                      long limit);
+
+} // namespace vantrel

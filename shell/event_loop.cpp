@@ -18,6 +18,8 @@ namespace {
 // SDL_PushEvent copies the event, so one record serves every request.
 SDL_Event quitEvent;
 
+} // namespace
+
 void RequestQuit()
 {
     quitEvent.type = SDL_QUIT;
@@ -27,18 +29,27 @@ void RequestQuit()
     }
 }
 
-// Judged by the keyboard as it is now, not by the key the event names, so
-// a held Escape or F1 acts on every key-down, repeats included.
-void HandleKeys(SDL_Event* /*event*/)
+namespace vantrel {
+
+namespace {
+
+// True when the key-down is for `key`, or `key` is held as it is handled.
+// The keyboard as it is now makes a held Escape or F1 act on every
+// key-down, whichever key it names, repeats included; the key the event
+// names counts too, since a quick tap is often released before its
+// key-down is handled, and the snapshot then says "up".
+bool KeyActs(const SDL_KeyboardEvent& event, const Uint8* keys, SDLKey key)
+{
+    return event.keysym.sym == key || (keys && keys[key]);
+}
+
+void HandleKeys(SDL_Event* event)
 {
     const Uint8* keys = SDL_GetKeyState(nullptr);
-    if (!keys) {
-        return;
-    }
-    if (keys[SDLK_ESCAPE]) {
+    if (KeyActs(event->key, keys, SDLK_ESCAPE)) {
         RequestQuit();
     }
-    if (keys[SDLK_F1]) {
+    if (KeyActs(event->key, keys, SDLK_F1)) {
         SwitchFullscreen();
     }
 }
@@ -68,8 +79,9 @@ void DispatchMotion(const SDL_MouseMotionEvent& motion)
     }
 }
 
-// Returns false once the event asks the loop to end.
-bool Dispatch(SDL_Event& event)
+// The skeleton's own handling of the event; false once it asks the loop to
+// end.
+bool Handle(SDL_Event& event)
 {
     switch (event.type) {
     case SDL_ACTIVEEVENT:
@@ -96,6 +108,14 @@ bool Dispatch(SDL_Event& event)
     return true;
 }
 
+// Then the program's own answer, to every event.
+bool Dispatch(SDL_Event& event)
+{
+    const bool goOn = Handle(event);
+    OnEvent(event);
+    return goOn;
+}
+
 } // namespace
 
 void RunEventLoop()
@@ -116,3 +136,5 @@ void RunEventLoop()
         SDL_GL_SwapBuffers();
     }
 }
+
+} // namespace vantrel

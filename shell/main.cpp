@@ -9,6 +9,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+int programArgc = 0;
+char** programArgv = nullptr;
+
+namespace vantrel {
+
 namespace {
 
 void OpenSdl()
@@ -28,12 +33,10 @@ void OpenSdl()
     atexit(SDL_Quit);
 }
 
-} // namespace
-
-int main(int /*argc*/, char* /*argv*/[])
+// The OpenGL side, in the order a program's hooks can count on: its
+// ResizeViewport may use what glewInit loaded and PrepareGl made.
+void PrepareScene()
 {
-    OpenSdl();
-    OpenVideoSurface();
     // Extensions are optional: the program draws with GL 1.1 alone. On
     // Wayland without X, GLEW's GLX build answers GLEW_ERROR_NO_GLX_DISPLAY
     // after loading the context's entry points all the same.
@@ -42,11 +45,33 @@ int main(int /*argc*/, char* /*argv*/[])
         printf("Can't init GL: %s\n", SDL_GetError());
         exit(1);
     }
+    SetFirstViewport();
+}
+
+void StartProgram()
+{
+    appActive = true;
+    mouseFocus = true;
+    inputFocus = true;
     if (!StartApp()) {
         printf("App init failed: %s\n", SDL_GetError());
         exit(1);
     }
-    RunEventLoop();
+}
+
+} // namespace
+
+} // namespace vantrel
+
+int main(int argc, char* argv[])
+{
+    programArgc = argc;
+    programArgv = argv;
+    vantrel::OpenSdl();
+    vantrel::OpenVideoSurface();
+    vantrel::PrepareScene();
+    vantrel::StartProgram();
+    vantrel::RunEventLoop();
     StopApp();
     exit(0);
 }

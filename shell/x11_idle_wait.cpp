@@ -13,6 +13,8 @@
 #include <csignal>
 #include <poll.h>
 
+namespace vantrel {
+
 namespace {
 
 // The connection SDL reads the window's events from, with SDL's lock for
@@ -150,3 +152,5 @@ void WaitForEvent()
     // wait where there is no X connection to sleep on.
     SDL_WaitEvent(nullptr);
 }
+
+} // namespace vantrel

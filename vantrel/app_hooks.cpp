@@ -1,6 +1,6 @@
 // Application start and stop hooks: the place for the program's own set-up
 // and tear-down around the event loop.
-#include "shell/shell.h"
+#include <vantrel/vantrel.h>
 
 bool StartApp()
 {

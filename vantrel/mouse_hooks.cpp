@@ -1,5 +1,5 @@
 // Mouse hooks: the program's answers to mouse input.
-#include "shell/shell.h"
+#include <vantrel/vantrel.h>
 
 void OnMouseButton(Uint8 /*button*/, Uint8 /*state*/, Uint16 /*x*/, Uint16 /*y*/)
 {

@@ -1,5 +1,5 @@
 // The OpenGL scene hooks: everything the program draws lives here.
-#include "display/display.h"
+#include <vantrel/vantrel.h>
 
 #include <GL/glew.h>
 

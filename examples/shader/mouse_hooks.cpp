@@ -1,7 +1,7 @@
 // Dragging with the left button turns the triangle; the wheel zooms it.
 #include "shader.h"
 
-#include "shell/shell.h"
+#include <vantrel/vantrel.h>
 
 #include <algorithm>
 #include <cmath>
@@ -31,8 +31,4 @@ void OnMouseDrag(Sint16 xrel, Sint16 /*yrel*/)
 {
     // A pixel to the right turns it a hundredth of a radian clockwise.
     viewTurn = std::fmod(viewTurn - 0.01f * static_cast<float>(xrel), 6.2831853f);
-}
-
-void OnMouseHover(Sint16 /*xrel*/, Sint16 /*yrel*/)
-{
 }

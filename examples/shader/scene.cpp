@@ -3,7 +3,7 @@
 // proportions whatever the window's shape.
 #include "shader.h"
 
-#include "display/display.h"
+#include <vantrel/vantrel.h>
 
 #include <cstddef>
 

@@ -4,7 +4,7 @@
 // whatever the window's shape.
 #include "square.h"
 
-#include "display/display.h"
+#include <vantrel/vantrel.h>
 
 #include <GL/glew.h>
 

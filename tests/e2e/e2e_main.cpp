@@ -2,6 +2,7 @@
 // under test, its window's caption and the SDL 1.2 library it runs on.
 #include "on_desktop.h"
 
+#include <cstdio>
 #include <iostream>
 
 int main(int argc, char** argv)
@@ -14,6 +15,8 @@ int main(int argc, char** argv)
             programPath = value;
         } else if (option == "--caption") {
             caption = value;
+        } else if (option == "--size" &&
+                   sscanf(value.c_str(), "%dx%d", &firstWidth, &firstHeight) == 2) {
         } else if (option == "--library") {
             library = value;
         } else if (option == "--library-path") {
@@ -26,7 +29,8 @@ int main(int argc, char** argv)
                    WindowManagerNamed(value, windowManagerProgram)) {
         } else {
             std::cerr << "usage: " << argv[0]
-                      << " --program PATH [--caption TEXT] [--library NAME] [--library-path DIR]"
+                      << " --program PATH [--caption TEXT] [--size WxH] [--library NAME]"
+                      << " [--library-path DIR]"
                       << " [--leak-suppressions FILE] [--leak-check on|off]"
                       << " [--window-manager openbox|mutter]\n";
             return 2;

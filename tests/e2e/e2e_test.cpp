@@ -14,14 +14,14 @@
 
 namespace {
 
-TEST_F(OnDesktop, OpensA640x480WindowWithItsCaption)
+TEST_F(OnDesktop, OpensItsWindowAtItsSizeWithItsCaption)
 {
     Launch();
     const Window window = AwaitWindow();
     ASSERT_TRUE(window) << "no window captioned \"" << caption << "\" was mapped";
     const Geometry geometry = WindowGeometry(desktop, window);
-    EXPECT_EQ(geometry.width, 640);
-    EXPECT_EQ(geometry.height, 480);
+    EXPECT_EQ(geometry.width, firstWidth);
+    EXPECT_EQ(geometry.height, firstHeight);
     EXPECT_TRUE(Running(program));
 }
 
@@ -33,6 +33,16 @@ TEST_F(OnDesktop, EscapeQuitsWithStatusZero)
     Focus(window);
     PressKey(desktop, XK_Escape);
     ExpectQuitsCleanly();
+}
+
+// With slow frames a quick tap is pressed and released before the loop
+// takes its key-down: it must count all the same.
+TEST_F(OnDesktop, QuickTapsBetweenSlowFramesAreNotLost)
+{
+    LaunchWithSlowFrames();
+    const Window window = AwaitWindow();
+    ASSERT_TRUE(window);
+    ExpectF1SwitchesToFullscreenAndBack(window, Milliseconds(12));
 }
 
 TEST_F(OnDesktop, ClosingTheWindowQuitsWithStatusZero)
@@ -65,7 +75,8 @@ TEST_F(OnDesktop, FollowsAResize)
     // Back to the first size last: the classic library takes a window of
     // its surface's size for an unchanged one.
     for (const auto& size :
-         {std::make_pair(800, 600), std::make_pair(320, 200), std::make_pair(640, 480)}) {
+         {std::make_pair(800, 600), std::make_pair(320, 200),
+          std::make_pair(firstWidth, firstHeight)}) {
         Resize(desktop, window, size.first, size.second);
         EXPECT_TRUE(WaitUntil([&] {
             const Geometry geometry = WindowGeometry(desktop, window);
@@ -115,8 +126,8 @@ TEST_F(OnDesktop, ArgumentsChangeNothing)
     const Window window = AwaitWindow();
     ASSERT_TRUE(window);
     const Geometry geometry = WindowGeometry(desktop, window);
-    EXPECT_EQ(geometry.width, 640);
-    EXPECT_EQ(geometry.height, 480);
+    EXPECT_EQ(geometry.width, firstWidth);
+    EXPECT_EQ(geometry.height, firstHeight);
     Focus(window);
     PressKey(desktop, XK_Escape);
     ExpectQuitsCleanly();

@@ -18,6 +18,8 @@ const Milliseconds windowBound(15000);
 const Milliseconds changeBound(10000);
 const Milliseconds exitBound(10000);
 std::string caption = "Vantrel 0";
+int firstWidth = 640;
+int firstHeight = 480;
 
 std::vector<EnvChange> ProgramRuntime()
 {
@@ -83,14 +85,13 @@ void OnDesktop::Launch(const std::vector<std::string>& arguments, std::vector<En
     program = Spawn(argv, all, desktop.folder);
 }
 
-void OnDesktop::LaunchWatchingTeardown()
+void OnDesktop::LaunchPreloading(const std::string& name)
 {
     char self[4096];
     const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
     ASSERT_GT(length, 0);
     const std::string exe(self, static_cast<size_t>(length));
-    std::vector<EnvChange> env = {
-        {"LD_PRELOAD", exe.substr(0, exe.rfind('/')) + "/libteardown_witness.so"}};
+    std::vector<EnvChange> env = {{"LD_PRELOAD", exe.substr(0, exe.rfind('/')) + "/" + name}};
     // The sanitizer's runtime is not first in line then, and may not be.
     if (!leakSuppressions.empty()) {
         env.push_back({"ASAN_OPTIONS", "fast_unwind_on_malloc=0:verify_asan_link_order=0"});
@@ -98,6 +99,16 @@ void OnDesktop::LaunchWatchingTeardown()
         env.push_back({"ASAN_OPTIONS", "detect_leaks=0:verify_asan_link_order=0"});
     }
     Launch({}, env);
+}
+
+void OnDesktop::LaunchWatchingTeardown()
+{
+    LaunchPreloading("libteardown_witness.so");
+}
+
+void OnDesktop::LaunchWithSlowFrames()
+{
+    LaunchPreloading("libslow_frames.so");
 }
 
 Window OnDesktop::AwaitWindow()
@@ -121,24 +132,25 @@ void OnDesktop::Focus(Window window)
         << "the window manager did not activate the window";
 }
 
-void OnDesktop::ExpectF1SwitchesToFullscreenAndBack(Window window)
+void OnDesktop::ExpectF1SwitchesToFullscreenAndBack(Window window, Milliseconds hold)
 {
     Focus(window);
-    PressKey(desktop, XK_F1);
+    PressKey(desktop, XK_F1, hold);
     EXPECT_TRUE(WaitUntil([&] { return CoversTheScreen(); }, changeBound))
         << "the program does not cover the screen after F1";
     ASSERT_TRUE(Running(program));
 
-    PressKey(desktop, XK_F1);
+    PressKey(desktop, XK_F1, hold);
     EXPECT_TRUE(WaitUntil([&] {
         const Geometry geometry = WindowGeometry(desktop, window);
-        return geometry.viewable && geometry.width == 640 && geometry.height == 480 &&
-               !CoversTheScreen();
-    }, changeBound)) << "the 640x480 window is not back after the second F1";
+        return geometry.viewable && geometry.width == firstWidth &&
+               geometry.height == firstHeight && !CoversTheScreen();
+    }, changeBound)) << "the " << firstWidth << "x" << firstHeight
+                     << " window is not back after the second F1";
     ASSERT_TRUE(Running(program));
 
     Focus(window);
-    PressKey(desktop, XK_Escape);
+    PressKey(desktop, XK_Escape, hold);
     ExpectQuitsCleanly();
 }
 

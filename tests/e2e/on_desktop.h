@@ -37,10 +37,15 @@ extern const Milliseconds exitBound;
 const unsigned long undrawn = 0xffffff;
 // The caption of the program's window (--caption; vantrel's by default).
 extern std::string caption;
+// The first size declared with the program (--size WxH; 640x480 by default).
+extern int firstWidth;
+extern int firstHeight;
 
 class OnDesktop : public testing::Test {
 protected:
     void SetUp() override;
+    // Launches with the module `name` (built beside the test) preloaded.
+    void LaunchPreloading(const std::string& name);
     void TearDown() override;
     virtual DesktopOptions Options();
 
@@ -48,14 +53,19 @@ protected:
     // Launches with a witness preloaded that writes "teardown witness" on
     // standard error when SDL_Quit runs.
     void LaunchWatchingTeardown();
+    // Launches with every frame made to take 100 ms, as on a slow machine or
+    // with a heavy scene: input then piles up between frames.
+    void LaunchWithSlowFrames();
     // Waits for the program's window to be mapped, and returns it (0 if none).
     Window AwaitWindow();
     // Makes the window the one that keyboard input goes to: through the
     // window manager, or directly where there is none.
     void Focus(Window window);
-    // F1 covers the screen, a second F1 brings the 640x480 window back, and
-    // Escape then quits cleanly. The bare screen must not be black.
-    void ExpectF1SwitchesToFullscreenAndBack(Window window);
+    // F1 covers the screen, a second F1 brings the window back at its first
+    // size, and Escape then quits cleanly, each key held `hold`. The bare
+    // screen must not be black.
+    void ExpectF1SwitchesToFullscreenAndBack(Window window,
+                                             Milliseconds hold = Milliseconds(150));
     void ExpectQuitsCleanly();
     // Status 1, one line on standard output that begins with `beginning`,
     // and no window.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -21,9 +22,12 @@ const std::string sdlInit = "SDL_Init(0x0)";
 const std::string sdlVideo = "StartSdlVideo(false)";
 const std::string keyRepeat = "SDL_EnableKeyRepeat(500, 30)";
 
+// The first viewport once glewInit and PrepareGl are done, so that a
+// program's ResizeViewport can use what they made; the activity flags set
+// before StartApp.
 const Calls normalRun = {
     "PrepareVideoDriver", sdlInit, sdlVideo, keyRepeat, "OpenVideoSurface", "glewInit", "PrepareGl",
-    "StartApp", "RunEventLoop", "StopApp", "SDL_Quit",
+    "SetFirstViewport", "StartApp, flags set", "RunEventLoop", "StopApp", "SDL_Quit",
 };
 
 struct Start {
@@ -102,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         Fatal{"AppStartFails", Failing([](Start& s) { s.startApp = false; }),
               "App init failed: stale error\n",
               {"PrepareVideoDriver", sdlInit, sdlVideo, keyRepeat, "OpenVideoSurface", "glewInit",
-               "PrepareGl", "StartApp", "SDL_Quit"}}),
+               "PrepareGl", "SetFirstViewport", "StartApp, flags set", "SDL_Quit"}}),
     [](const testing::TestParamInfo<Fatal>& info) { return info.param.name; });
 
 TEST(Entry, GoesOnWithoutKeyRepeat)
@@ -123,6 +127,17 @@ TEST(Entry, IgnoresAFailingGlewInit)
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output, "");
     EXPECT_EQ(run.calls, normalRun);
+}
+
+TEST(Entry, HandsTheCommandLineToTheProgram)
+{
+    recordArguments = true;
+    const ChildResult run = RunMain(Start(), {"myprogram", "--level=3", ""});
+    recordArguments = false;
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(std::find(run.calls.begin(), run.calls.end(),
+                        "command line: 3 [myprogram] [--level=3] []"),
+              run.calls.end());
 }
 
 TEST(Entry, ArgumentsChangeNothing)

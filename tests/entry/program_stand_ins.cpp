@@ -4,13 +4,34 @@
 #include "fake_platform/fake_platform.h"
 #include "shell/shell.h"
 
+#include <string>
+
 bool prepareGlResult = true;
 bool startAppResult = true;
+bool recordArguments = false;
 int startSdlVideoResult = 0;
 
-const bool programTakesText = false;
+bool PrepareGl()
+{
+    fake::Record("PrepareGl");
+    return prepareGlResult;
+}
 
-SDL_Surface* screen = nullptr;
+bool StartApp()
+{
+    fake::Record(std::string("StartApp, flags ") + (appActive && mouseFocus && inputFocus ? "set"
+                                                                                        : "unset"));
+    return startAppResult;
+}
+
+void StopApp()
+{
+    fake::Record("StopApp");
+}
+
+namespace vantrel {
+
+extern const bool programTakesText = false;
 
 void PrepareVideoDriver()
 {
@@ -31,24 +52,26 @@ void OpenVideoSurface()
     fake::Record("OpenVideoSurface");
 }
 
-bool PrepareGl()
+void SetFirstViewport()
 {
-    fake::Record("PrepareGl");
-    return prepareGlResult;
-}
-
-bool StartApp()
-{
-    fake::Record("StartApp");
-    return startAppResult;
+    fake::Record("SetFirstViewport");
 }
 
 void RunEventLoop()
 {
     fake::Record("RunEventLoop");
+    if (recordArguments) {
+        std::string line = "command line: " + std::to_string(programArgc);
+        for (int i = 0; i < programArgc; ++i) {
+            line += std::string(" [") + programArgv[i] + "]";
+        }
+        fake::Record(line);
+    }
 }
 
-void StopApp()
-{
-    fake::Record("StopApp");
-}
+} // namespace vantrel
+
+// The skeleton's, defined where the loop is.
+bool appActive = false;
+bool mouseFocus = false;
+bool inputFocus = false;

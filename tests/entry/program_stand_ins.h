@@ -4,4 +4,7 @@
 
 extern bool prepareGlResult;
 extern bool startAppResult;
+// While true, the event loop's stand-in also records the command line the
+// program was given, as "command line: N [first] [second] ...".
+extern bool recordArguments;
 extern int startSdlVideoResult; // StartSdlVideo's answer

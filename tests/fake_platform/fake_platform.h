@@ -128,6 +128,9 @@ SDL_Surface* Surface();
 // "another surface" or "NULL".
 std::string SurfaceName(const SDL_Surface* surface);
 
+// How an event appears in the calls: its type's name, or "event N".
+std::string EventText(const SDL_Event& event);
+
 // Event records for scripts.
 SDL_Event Active(Uint8 gain, Uint8 state);
 SDL_Event KeyDown(SDLKey key);

@@ -55,12 +55,6 @@ const char* EventName(Uint8 type)
     }
 }
 
-std::string EventText(const SDL_Event& event)
-{
-    const char* name = EventName(event.type);
-    return name ? name : Format("event %d", event.type);
-}
-
 const char* AttributeName(SDL_GLattr attribute)
 {
     switch (attribute) {
@@ -73,6 +67,8 @@ const char* AttributeName(SDL_GLattr attribute)
     case SDL_GL_STENCIL_SIZE: return "SDL_GL_STENCIL_SIZE";
     case SDL_GL_STEREO: return "SDL_GL_STEREO";
     case SDL_GL_SWAP_CONTROL: return "SDL_GL_SWAP_CONTROL";
+    case SDL_GL_MULTISAMPLEBUFFERS: return "SDL_GL_MULTISAMPLEBUFFERS";
+    case SDL_GL_MULTISAMPLESAMPLES: return "SDL_GL_MULTISAMPLESAMPLES";
     default: return "another attribute";
     }
 }
@@ -118,6 +114,12 @@ void StartKeyboardAfresh()
 }
 
 } // namespace
+
+std::string EventText(const SDL_Event& event)
+{
+    const char* name = EventName(event.type);
+    return name ? name : Format("event %d", event.type);
+}
 
 std::vector<SDL_Event> Queued()
 {

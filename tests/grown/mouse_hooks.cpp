@@ -1,7 +1,7 @@
 // Grown mouse hooks: a drag turns the triangle, the wheel turns it in steps.
 #include "vantrel/scene_state.h"
 
-#include "shell/shell.h"
+#include <vantrel/vantrel.h>
 
 void OnMouseButton(Uint8 button, Uint8 /*state*/, Uint16 /*x*/, Uint16 /*y*/)
 {

@@ -2,11 +2,13 @@
 // mouse, with a vertex buffer through GLEW where the driver has one.
 #include "vantrel/scene_state.h"
 
-#include "display/display.h"
+#include <vantrel/vantrel.h>
 
 float triangleTurn = 0.0f;
 GLuint vertexBuffer = 0;
 int framesDrawn = 0;
+bool wireframe = false;
+long eventsSeen = 0;
 
 bool PrepareGl()
 {
@@ -26,6 +28,7 @@ bool PrepareGl()
 void DrawFrame(SDL_Surface* /*surface*/)
 {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glPolygonMode(GL_FRONT_AND_BACK, wireframe ? GL_LINE : GL_FILL);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     // A slow spin of its own, on top of the turn the mouse gives.
@@ -39,12 +42,23 @@ void DrawFrame(SDL_Surface* /*surface*/)
     ++framesDrawn;
 }
 
-void ResizeViewport(int width, int height)
+// Sets a projection that keeps the triangle's proportions.
+void FollowWindowSize(int width, int height)
 {
-    glViewport(0, 0, width, height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     const double aspect = height > 0 ? static_cast<double>(width) / height : 1.0;
     glOrtho(-aspect, aspect, -1.0, 1.0, -1.0, 1.0);
     glMatrixMode(GL_MODELVIEW);
+}
+
+void ResizeViewport(int width, int height)
+{
+    glViewport(0, 0, width, height);
+    // Through GLEW: PrepareGl has run, and with it glewInit.
+    if (vertexBuffer) {
+        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+    }
+    FollowWindowSize(width, height);
 }

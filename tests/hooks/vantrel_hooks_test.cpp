@@ -1,8 +1,7 @@
 // vantrel's own hooks: an opaque black scene, activity flags set at start,
 // and no answer to the mouse. A program grown from the skeleton replaces
 // these hooks, and these tests with tests of its own.
-#include "display/display.h"
-#include "shell/shell.h"
+#include <vantrel/vantrel.h>
 
 #include "fake_platform/fake_platform.h"
 
@@ -10,12 +9,6 @@
 
 #include <string>
 #include <vector>
-
-// The event loop's activity flags, which StartApp sets; the loop itself is
-// the skeleton's, tested on its own.
-bool appActive = false;
-bool mouseFocus = false;
-bool inputFocus = false;
 
 namespace {
 

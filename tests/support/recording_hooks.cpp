@@ -1,14 +1,14 @@
 // The program's hooks as the skeleton sees them: each records how it was
 // called, so that the skeleton's tests hold whatever a program draws.
+// StartApp and StopApp are the skeleton's defaults. OnEvent, called for
+// every event, records only while recordingOnEvent is set (recording_hooks.h).
 #include "display/display.h"
-#include "shell/shell.h"
 
 #include "fake_platform/fake_platform.h"
+#include "support/recording_hooks.h"
 
 #include <string>
 
-const char* const windowCaption = "Test caption";
-const bool programTakesText = false;
 
 bool PrepareGl()
 {
@@ -40,4 +40,13 @@ void OnMouseDrag(Sint16 xrel, Sint16 yrel)
 void OnMouseHover(Sint16 xrel, Sint16 yrel)
 {
     fake::Record("OnMouseHover(" + std::to_string(xrel) + ", " + std::to_string(yrel) + ")");
+}
+
+bool recordingOnEvent = false;
+
+void OnEvent(const SDL_Event& event)
+{
+    if (recordingOnEvent) {
+        fake::Record("OnEvent(" + fake::EventText(event) + ")");
+    }
 }

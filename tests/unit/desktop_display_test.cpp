@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+// The skeleton's own functions, which a program cannot reach.
+using namespace vantrel;
+
 namespace {
 
 using Calls = std::vector<std::string>;

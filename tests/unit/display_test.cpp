@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+// The skeleton's own functions, which a program cannot reach.
+using namespace vantrel;
+
 namespace {
 
 using Calls = std::vector<std::string>;
@@ -29,7 +32,6 @@ const std::string monoFallback = "SDL_GL_SetAttribute(SDL_GL_STEREO, 0)";
 const Calls windowSetUp = {
     "SDL_MapRGBA(surface format, 0, 0, 0, 0)",
     "SDL_FillRect(surface, NULL, 0x5a5a5a5a)",
-    "ResizeViewport(640, 480)",
     "SDL_WM_SetCaption(\"Test caption\", NULL)", // as the program declared it
 };
 
@@ -79,6 +81,13 @@ INSTANTIATE_TEST_SUITE_P(
         Opening{"MonoAfterStereoFails", {false},
                 Join({attributes, {loadGl, videoMode, monoFallback, videoMode}, windowSetUp})}),
     [](const testing::TestParamInfo<Opening>& info) { return info.param.name; });
+
+TEST(Display, TheFirstViewportIsTheDeclaredSize)
+{
+    fake::Reset();
+    SetFirstViewport();
+    EXPECT_EQ(fake::Calls(), Calls{"ResizeViewport(640, 480)"});
+}
 
 TEST(Display, EndsTheProgramWhenNoModeIsHad)
 {

@@ -5,11 +5,15 @@
 
 #include "fake_platform/fake_platform.h"
 #include "support/child_process.h"
+#include "support/recording_hooks.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+// The skeleton's own functions, which a program cannot reach.
+using namespace vantrel;
 
 namespace {
 
@@ -89,6 +93,37 @@ INSTANTIATE_TEST_SUITE_P(
         Dispatch{"Expose", fake::OfType(SDL_VIDEOEXPOSE), {}},
         Dispatch{"User", fake::OfType(SDL_USEREVENT), {}}),
     [](const testing::TestParamInfo<Dispatch>& info) { return info.param.name; });
+
+// The program's event hook sees every event the loop takes, each after the
+// skeleton's own handling of it, the quit that ends the loop included.
+TEST(EventLoop, HandsEveryEventToTheProgramAfterItsOwnHandling)
+{
+    Begin();
+    recordingOnEvent = true;
+    fake::Queue({fake::KeyDown(SDLK_a), fake::KeyUp(SDLK_a), fake::Button(SDL_MOUSEBUTTONUP, 1, 2, 3),
+                 fake::Resize(320, 200), fake::OfType(SDL_USEREVENT), fake::OfType(SDL_QUIT)});
+    RunEventLoop();
+    recordingOnEvent = false;
+    EXPECT_EQ(fake::Calls(),
+              (Calls{pollKeyDown, snapshot, "OnEvent(SDL_KEYDOWN)", "SDL_PollEvent -> SDL_KEYUP",
+                     "OnEvent(SDL_KEYUP)", "SDL_PollEvent -> SDL_MOUSEBUTTONUP",
+                     "OnEvent(SDL_MOUSEBUTTONUP)", "SDL_PollEvent -> SDL_VIDEORESIZE",
+                     "ResizeViewport(320, 200)", "OnEvent(SDL_VIDEORESIZE)",
+                     "SDL_PollEvent -> event 24", "OnEvent(event 24)", pollQuit,
+                     "OnEvent(SDL_QUIT)"}));
+}
+
+TEST(EventLoop, AProgramsQuitRequestEndsTheLoop)
+{
+    Begin();
+    fake::Queue({fake::Motion(0, 1, 1)});
+    fake::Later({fake::Resize(800, 600)});
+    RequestQuit();
+    RunEventLoop();
+    // Behind events already queued, ahead of those still to come.
+    EXPECT_EQ(fake::Calls(), (Calls{pushQuit, "SDL_PollEvent -> SDL_MOUSEMOTION",
+                                    "OnMouseHover(1, 1)", pollQuit}));
+}
 
 TEST(EventLoop, QuitEndsTheLoopWithEventsStillQueued)
 {
@@ -206,7 +241,7 @@ void PrintTo(const Keys& c, std::ostream* out)
 
 class KeysTest : public testing::TestWithParam<Keys> {};
 
-TEST_P(KeysTest, ActOnTheKeyboardSnapshot)
+TEST_P(KeysTest, ActOnTheKeyNamedOrTheKeyboardSnapshot)
 {
     const Keys& keys = GetParam();
     fake::Script script;
@@ -244,12 +279,30 @@ INSTANTIATE_TEST_SUITE_P(
              {pollKeyDown, snapshot, pushQuit, pollQuit}},
         Keys{"AnyKeyWhileF1Held", {SDLK_F1}, {fake::KeyDown(SDLK_q)}, 0, false,
              Join({{pollKeyDown, snapshot}, toggle, lastFrame})},
-        // Released before its key-down was handled: nothing is asked.
-        Keys{"EscapeAlreadyUp", {}, {fake::KeyDown(SDLK_ESCAPE), fake::KeyUp(SDLK_ESCAPE)}, 0,
+        // A tap released before its key-down is handled still counts: the
+        // snapshot says "up", the event names the key.
+        Keys{"EscapeTapAlreadyReleased", {},
+             {fake::KeyDown(SDLK_ESCAPE), fake::KeyUp(SDLK_ESCAPE)}, 0, false,
+             {pollKeyDown, snapshot, pushQuit, "SDL_PollEvent -> SDL_KEYUP", pollQuit}},
+        Keys{"F1TapAlreadyReleased", {}, {fake::KeyDown(SDLK_F1), fake::KeyUp(SDLK_F1)}, 0, false,
+             Join({{pollKeyDown, snapshot}, toggle, {"SDL_PollEvent -> SDL_KEYUP"}, lastFrame})},
+        // Two taps of F1 both switch: there and back.
+        Keys{"TwoF1TapsAlreadyReleased", {},
+             {fake::KeyDown(SDLK_F1), fake::KeyUp(SDLK_F1), fake::KeyDown(SDLK_F1),
+              fake::KeyUp(SDLK_F1)},
+             0, false,
+             Join({{pollKeyDown, snapshot}, toggle, {"SDL_PollEvent -> SDL_KEYUP"},
+                   {pollKeyDown, snapshot}, toggle, {"SDL_PollEvent -> SDL_KEYUP"}, lastFrame})},
+        // Held and named at once: one request, not two.
+        Keys{"EscapeHeldAndNamed", {SDLK_ESCAPE}, {fake::KeyDown(SDLK_ESCAPE)}, 0, false,
+             {pollKeyDown, snapshot, pushQuit, pollQuit}},
+        // Another key, with Escape and F1 up: nothing.
+        Keys{"AnotherKeyTapAlreadyReleased", {}, {fake::KeyDown(SDLK_a), fake::KeyUp(SDLK_a)}, 0,
              false, Join({{pollKeyDown, snapshot, "SDL_PollEvent -> SDL_KEYUP"}, lastFrame})},
-        Keys{"F1AlreadyUp", {}, {fake::KeyDown(SDLK_F1), fake::KeyUp(SDLK_F1)}, 0, false,
-             Join({{pollKeyDown, snapshot, "SDL_PollEvent -> SDL_KEYUP"}, lastFrame})},
+        // Without a snapshot the key the event names still acts.
         Keys{"NoSnapshot", {}, {fake::KeyDown(SDLK_ESCAPE)}, 0, true,
+             {pollKeyDown, snapshot, pushQuit, pollQuit}},
+        Keys{"NoSnapshotAnotherKey", {}, {fake::KeyDown(SDLK_a)}, 0, true,
              Join({{pollKeyDown, snapshot}, lastFrame})}),
     [](const testing::TestParamInfo<Keys>& info) { return info.param.name; });
 

@@ -15,6 +15,9 @@
 #include <unistd.h>
 #include <vector>
 
+// The skeleton's own functions, which a program cannot reach.
+using namespace vantrel;
+
 namespace {
 
 using Calls = std::vector<std::string>;

@@ -1,7 +1,6 @@
-// Every hook of a small program in one file: a teal window that darkens as
+// A small program in one file, with only the hooks it needs: a teal window that darkens as
 // the pointer moves left and brightens as it moves right.
-#include "display/display.h"
-#include "shell/shell.h"
+#include <vantrel/vantrel.h>
 
 #include <GL/glew.h>
 
@@ -27,26 +26,6 @@ void DrawFrame(SDL_Surface* /*surface*/)
 void ResizeViewport(int width, int height)
 {
     glViewport(0, 0, width, height);
-}
-
-bool StartApp()
-{
-    appActive = true;
-    mouseFocus = true;
-    inputFocus = true;
-    return true;
-}
-
-void StopApp()
-{
-}
-
-void OnMouseButton(Uint8 /*button*/, Uint8 /*state*/, Uint16 /*x*/, Uint16 /*y*/)
-{
-}
-
-void OnMouseDrag(Sint16 /*xrel*/, Sint16 /*yrel*/)
-{
 }
 
 void OnMouseHover(Sint16 xrel, Sint16 /*yrel*/)
