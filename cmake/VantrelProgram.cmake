@@ -87,4 +87,30 @@ extern const bool programTakesText = ${takes_text};
     target_link_libraries(${name} PRIVATE vantrel::skeleton)
     set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON
         VANTREL_CAPTION "${arg_CAPTION}" VANTREL_WIDTH ${arg_WIDTH} VANTREL_HEIGHT ${arg_HEIGHT})
+    # vantrel's own warnings for the programs of its tree (vantrel's, the
+    # examples, a program grown there); a program of another project keeps
+    # its own.
+    if(TARGET vantrel_warnings)
+        get_target_property(vantrel_source_dir vantrel_warnings SOURCE_DIR)
+        string(FIND "${CMAKE_CURRENT_SOURCE_DIR}/" "${vantrel_source_dir}/" at)
+        if(at EQUAL 0)
+            target_link_libraries(${name} PRIVATE vantrel_warnings)
+        endif()
+    endif()
+    # Named on the command line, so that clang-tidy reads the program as the
+    # compiler does; a project's own CMAKE_CXX_STANDARD wins.
+    if(NOT CMAKE_CXX_STANDARD)
+        set_target_properties(${name} PROPERTIES CXX_STANDARD 17)
+    endif()
+    # Where the program is and what its window is called, for scripts/run.
+    file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/programs/${name}
+        CONTENT "$<TARGET_FILE:${name}>\n${arg_CAPTION}\n")
+    # The lint tests of vantrel's tree read every program declared in it,
+    # wherever its folder is.
+    if(TARGET vantrel_skeleton)
+        foreach(source ${arg_SOURCES})
+            get_filename_component(source ${source} ABSOLUTE)
+            set_property(TARGET vantrel_skeleton APPEND PROPERTY VANTREL_PROGRAM_SOURCES ${source})
+        endforeach()
+    endif()
 endfunction()

@@ -1,6 +1,5 @@
 #include "display/classic_resize.h"
-
-#include <SDL_syswm.h>
+#include "display/x11_window.h"
 
 #include <algorithm>
 #include <vector>
@@ -16,25 +15,11 @@ const int queueRoom = 128;
 
 bool ManagedWindowSizeNow(int& width, int& height)
 {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWMInfo(&info) != 1 || info.subsystem != SDL_SYSWM_X11) {
+    SdlX11Window x11;
+    if (!GetSdlX11Window(x11) || !x11.wmWindow) {
         return false;
     }
-    // SDL's record is a union of each window system's fields; the
-    // subsystem says which are filled in.
-    // NOLINTBEGIN(cppcoreguidelines-pro-type-union-access)
-    Display* display = info.info.x11.display;
-    const Window window = info.info.x11.wmwindow;
-    void (*lock)() = info.info.x11.lock_func;
-    void (*unlock)() = info.info.x11.unlock_func;
-    // NOLINTEND(cppcoreguidelines-pro-type-union-access)
-    if (!display || !window) {
-        return false;
-    }
-    if (lock) {
-        lock();
-    }
+    LockSdlX11(x11);
     Window root = 0;
     int x = 0;
     int y = 0;
@@ -42,10 +27,9 @@ bool ManagedWindowSizeNow(int& width, int& height)
     unsigned h = 0;
     unsigned border = 0;
     unsigned depth = 0;
-    const Status known = XGetGeometry(display, window, &root, &x, &y, &w, &h, &border, &depth);
-    if (unlock) {
-        unlock();
-    }
+    const Status known =
+        XGetGeometry(x11.display, x11.wmWindow, &root, &x, &y, &w, &h, &border, &depth);
+    UnlockSdlX11(x11);
     if (!known || w == 0 || h == 0) {
         return false;
     }

@@ -3,6 +3,7 @@
 // mapped (mutter) only say so in its properties, which this reads.
 #include "display/display.h"
 #include "display/x11_property.h"
+#include "display/x11_window.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xutil.h>
@@ -48,10 +49,8 @@ void NoticePropertyChange(const XPropertyEvent& change)
     }
     // Asked each time: the library makes its managed window anew when the
     // OpenGL visual differs from the screen's.
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWMInfo(&info) != 1 || info.subsystem != SDL_SYSWM_X11 ||
-        change.window != info.info.x11.wmwindow) {
+    SdlX11Window x11;
+    if (!GetSdlX11Window(x11) || change.window != x11.wmWindow) {
         return;
     }
     const bool nowHidden = WindowHidden(change.display, change.window);
@@ -84,12 +83,11 @@ void WatchWindowState()
     if (!LinkedToClassicSdl()) {
         return;
     }
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWMInfo(&info) != 1 || info.subsystem != SDL_SYSWM_X11) {
+    SdlX11Window x11;
+    if (!GetSdlX11Window(x11)) {
         return;
     }
-    Display* display = info.info.x11.display;
+    Display* display = x11.display;
     wmState = XInternAtom(display, "WM_STATE", False);
     netWmState = XInternAtom(display, "_NET_WM_STATE", False);
     netWmStateHidden = XInternAtom(display, "_NET_WM_STATE_HIDDEN", False);

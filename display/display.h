@@ -54,6 +54,12 @@ void FollowWindowSize(int width, int height);
 // and before the window opens.
 void WatchWindowState();
 
+// Ends the process with status 1 and a line on standard error when SDL is
+// on Wayland and its connection to the compositor has broken: SDL2 reports
+// that as a quit, which must not pass for the user's. Called for every
+// SDL_QUIT.
+void EndIfCompositorLost();
+
 // Without a window manager that does fullscreen, the compatibility library
 // asks for it in vain: then the program covers the screen with its window
 // itself. True when that is the way for the next switch.

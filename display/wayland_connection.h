@@ -9,9 +9,7 @@ namespace vantrel {
 // compatibility library only: the classic library has no Wayland driver.
 void PreferWaylandWithoutX();
 
-// Ends the process with status 1 and a line on standard error when SDL is
-// on Wayland and its connection to the compositor has broken: SDL2 reports
-// that as a quit, which must not pass for the user's.
-void EndIfCompositorLost();
+// EndIfCompositorLost, which the event loop calls, is declared with the rest
+// of the display's interface (display/display.h).
 
 } // namespace vantrel

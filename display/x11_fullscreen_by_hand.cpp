@@ -6,8 +6,9 @@
 // it back where it was on the next switch.
 #include "display/display.h"
 #include "display/x11_property.h"
+#include "display/x11_window.h"
 
-#include <SDL_syswm.h>
+#include <X11/Xatom.h>
 
 #include <algorithm>
 #include <vector>
@@ -54,18 +55,6 @@ bool WindowManagerDoesFullscreen(Display* display, Window root)
     return std::find(supported.begin(), supported.end(), fullscreen) != supported.end();
 }
 
-bool GetX11Window(Display*& display, Window& window)
-{
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWMInfo(&info) != 1 || info.subsystem != SDL_SYSWM_X11) {
-        return false;
-    }
-    display = info.info.x11.display;
-    window = info.info.x11.window;
-    return display && window;
-}
-
 } // namespace
 
 bool FullscreenNeedsDoingByHand()
@@ -79,20 +68,20 @@ bool FullscreenNeedsDoingByHand()
     if (coveringScreen) {
         return true;
     }
-    Display* display = nullptr;
-    Window window = 0;
-    return GetX11Window(display, window) &&
-           !WindowManagerDoesFullscreen(display, XDefaultRootWindow(display));
+    SdlX11Window x11;
+    return GetSdlX11Window(x11) && x11.window &&
+           !WindowManagerDoesFullscreen(x11.display, XDefaultRootWindow(x11.display));
 }
 
 bool SwitchFullscreenByHand()
 {
-    Display* display = nullptr;
-    Window window = 0;
-    if (!GetX11Window(display, window)) {
+    SdlX11Window x11;
+    if (!GetSdlX11Window(x11) || !x11.window) {
         SDL_SetError("the window is not an X11 window, and no window manager does fullscreen");
         return false;
     }
+    Display* display = x11.display;
+    const Window window = x11.window;
     if (coveringScreen) {
         XMoveResizeWindow(display, window, savedX, savedY, savedWidth, savedHeight);
     } else {

@@ -3,7 +3,6 @@
 #include "shell/shell.h"
 
 #include "display/display.h"
-#include "display/wayland_connection.h"
 #include "shell/idle_wait.h"
 
 #include <cstdio>

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <poll.h>
 #include <stdexcept>
 #include <unistd.h>
@@ -87,29 +88,26 @@ void SendToRoot(Desktop& desktop, Window window, const char* message, long a, lo
     XFlush(desktop.x);
 }
 
-Window Search(Desktop& desktop, Window window, const std::string& name)
+// Calls `visit` on `window` and on every window below it, depth first,
+// until it returns true; true if it did.
+bool Walk(Desktop& desktop, Window window, const std::function<bool(Window)>& visit)
 {
-    char* title = nullptr;
-    if (XFetchName(desktop.x, window, &title) && title) {
-        const bool match = name == title;
-        XFree(title);
-        if (match) {
-            return window;
-        }
+    if (visit(window)) {
+        return true;
     }
     Window root, parent, *children = nullptr;
     unsigned count = 0;
     if (!XQueryTree(desktop.x, window, &root, &parent, &children, &count)) {
-        return 0;
+        return false;
     }
-    Window found = 0;
-    for (unsigned i = 0; i < count && !found; ++i) {
-        found = Search(desktop, children[i], name);
+    bool done = false;
+    for (unsigned i = 0; i < count && !done; ++i) {
+        done = Walk(desktop, children[i], visit);
     }
     if (children) {
         XFree(children);
     }
-    return found;
+    return done;
 }
 
 std::vector<EnvChange> WindowManagerEnvironment(Desktop& desktop)
@@ -295,7 +293,42 @@ Window ScreenWindow(Desktop& desktop)
 
 Window FindWindowNamed(Desktop& desktop, const std::string& name)
 {
-    return Search(desktop, DefaultRootWindow(desktop.x), name);
+    Window found = 0;
+    Walk(desktop, DefaultRootWindow(desktop.x), [&](Window window) {
+        found = WindowName(desktop, window) == name ? window : 0;
+        return found != 0;
+    });
+    return found;
+}
+
+Window FindWindowOfProcess(Desktop& desktop, pid_t pid)
+{
+    const Atom netWmPid = Intern(desktop, "_NET_WM_PID");
+    std::vector<Window> found;
+    Walk(desktop, DefaultRootWindow(desktop.x), [&](Window window) {
+        long owner = 0;
+        if (GetLong(desktop, window, netWmPid, XA_CARDINAL, owner) && owner == pid) {
+            found.push_back(window);
+        }
+        return false;
+    });
+    for (Window window : found) {
+        if (WindowGeometry(desktop, window).viewable) {
+            return window;
+        }
+    }
+    return found.empty() ? 0 : found.front();
+}
+
+std::string WindowName(Desktop& desktop, Window window)
+{
+    char* title = nullptr;
+    std::string name;
+    if (window && XFetchName(desktop.x, window, &title) && title) {
+        name = title;
+        XFree(title);
+    }
+    return name;
 }
 
 Geometry WindowGeometry(Desktop& desktop, Window window)

@@ -65,6 +65,15 @@ Window ScreenWindow(Desktop& desktop);
 // The client window whose WM_NAME is `name`, or 0.
 Window FindWindowNamed(Desktop& desktop, const std::string& name);
 
+// The window that the process `pid` made and named itself in _NET_WM_PID,
+// as both SDL 1.2 libraries do on the window that carries the caption: a
+// viewable one where it has several. 0 if none. Found whatever its caption,
+// which a program may change as it runs.
+Window FindWindowOfProcess(Desktop& desktop, pid_t pid);
+
+// The window's WM_NAME; empty when it has none.
+std::string WindowName(Desktop& desktop, Window window);
+
 struct Geometry {
     int width = 0, height = 0;
     bool viewable = false;

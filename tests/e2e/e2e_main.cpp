@@ -8,9 +8,13 @@
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string option = argv[i];
-        const std::string value = argv[i + 1];
+    for (int i = 1; i < argc;) {
+        const std::string option = argv[i++];
+        if (option == "--caption-changes") { // the one option without a value
+            captionChanges = true;
+            continue;
+        }
+        const std::string value = i < argc ? argv[i++] : "";
         if (option == "--program") {
             programPath = value;
         } else if (option == "--caption") {
@@ -29,7 +33,8 @@ int main(int argc, char** argv)
                    WindowManagerNamed(value, windowManagerProgram)) {
         } else {
             std::cerr << "usage: " << argv[0]
-                      << " --program PATH [--caption TEXT] [--size WxH] [--library NAME]"
+                      << " --program PATH [--caption TEXT] [--caption-changes] [--size WxH]"
+                      << " [--library NAME]"
                       << " [--library-path DIR]"
                       << " [--leak-suppressions FILE] [--leak-check on|off]"
                       << " [--window-manager openbox|mutter]\n";

@@ -18,7 +18,8 @@ TEST_F(OnDesktop, OpensItsWindowAtItsSizeWithItsCaption)
 {
     Launch();
     const Window window = AwaitWindow();
-    ASSERT_TRUE(window) << "no window captioned \"" << caption << "\" was mapped";
+    ASSERT_TRUE(window) << "the program mapped no window";
+    ExpectDeclaredCaption(window);
     const Geometry geometry = WindowGeometry(desktop, window);
     EXPECT_EQ(geometry.width, firstWidth);
     EXPECT_EQ(geometry.height, firstHeight);

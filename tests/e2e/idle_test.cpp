@@ -20,7 +20,7 @@ protected:
         Launch();
         window = AwaitWindow();
         if (!window) {
-            ADD_FAILURE() << "no window captioned \"" << caption << "\" was mapped";
+            ADD_FAILURE() << "the program mapped no window";
             return false;
         }
         Iconify(desktop, window);

@@ -18,6 +18,7 @@ const Milliseconds windowBound(15000);
 const Milliseconds changeBound(10000);
 const Milliseconds exitBound(10000);
 std::string caption = "Vantrel 0";
+bool captionChanges = false;
 int firstWidth = 640;
 int firstHeight = 480;
 
@@ -115,10 +116,21 @@ Window OnDesktop::AwaitWindow()
 {
     Window window = 0;
     WaitUntil([&] {
-        window = FindWindowNamed(desktop, caption);
-        return (window && WindowGeometry(desktop, window).viewable) || !Running(program);
+        window = FindWindowOfProcess(desktop, program.pid);
+        // The skeleton captions the window last, once it is set up: a window
+        // input reaches earlier may miss it (a minimise under mutter, say).
+        return (window && WindowGeometry(desktop, window).viewable &&
+                !WindowName(desktop, window).empty()) ||
+               !Running(program);
     }, windowBound);
     return window;
+}
+
+void OnDesktop::ExpectDeclaredCaption(Window window)
+{
+    if (!captionChanges) {
+        EXPECT_EQ(WindowName(desktop, window), caption);
+    }
 }
 
 void OnDesktop::Focus(Window window)
@@ -168,7 +180,7 @@ void OnDesktop::ExpectFailsWithOneLine(const std::string& beginning)
     const std::string output = ReadFile(program.outputPath);
     EXPECT_EQ(output.rfind(beginning, 0), 0u) << output;
     EXPECT_EQ(output.find('\n'), output.size() - 1) << output;
-    EXPECT_FALSE(FindWindowNamed(desktop, caption));
+    EXPECT_FALSE(FindWindowOfProcess(desktop, program.pid));
 }
 
 bool OnDesktop::CoversTheScreen()

@@ -35,8 +35,12 @@ extern const Milliseconds exitBound;
 // White: a colour none of the programs under test draws, for a window's own
 // background where a test must see whether the program draws all of it.
 const unsigned long undrawn = 0xffffff;
-// The caption of the program's window (--caption; vantrel's by default).
+// The caption of the program's window (--caption; vantrel's by default),
+// which the tests check where they say so, unless the program changes its
+// caption as it runs (--caption-changes). Windows are found by the
+// program's process, whatever their caption.
 extern std::string caption;
+extern bool captionChanges;
 // The first size declared with the program (--size WxH; 640x480 by default).
 extern int firstWidth;
 extern int firstHeight;
@@ -56,8 +60,12 @@ protected:
     // Launches with every frame made to take 100 ms, as on a slow machine or
     // with a heavy scene: input then piles up between frames.
     void LaunchWithSlowFrames();
-    // Waits for the program's window to be mapped, and returns it (0 if none).
+    // Waits for the program's window to be mapped and captioned, and returns
+    // it (0 if none).
     Window AwaitWindow();
+    // The window's caption is the one the program declared, unless it
+    // changes its caption as it runs.
+    void ExpectDeclaredCaption(Window window);
     // Makes the window the one that keyboard input goes to: through the
     // window manager, or directly where there is none.
     void Focus(Window window);

@@ -126,7 +126,7 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return WindowState(desktop, window) == normalState; },
                               changeBound))
             << "state " << WindowState(desktop, window) << ", window " << window << ", now "
-            << FindWindowNamed(desktop, caption) << ", viewable "
+            << FindWindowOfProcess(desktop, program.pid) << ", viewable "
             << WindowGeometry(desktop, window).viewable;
         // Fullscreen, or only resized past the screen? Both cover it. Ask for
         // 640x480 and look again; a program still covering the screen then

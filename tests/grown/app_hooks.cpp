@@ -1,7 +1,7 @@
 // Grown application hooks: the buffer PrepareGl made is freed at the stop,
 // and keys of the program's own come through the event hook: W switches
 // wireframe, Q quits. Its helpers are named as the skeleton's own are.
-#include "vantrel/scene_state.h"
+#include "scene_state.h"
 
 #include <vantrel/vantrel.h>
 

@@ -1,6 +1,6 @@
 // A grown scene: a red triangle in OpenGL 1.1 immediate mode, turned by the
 // mouse, with a vertex buffer through GLEW where the driver has one.
-#include "vantrel/scene_state.h"
+#include "scene_state.h"
 
 #include <vantrel/vantrel.h>
 

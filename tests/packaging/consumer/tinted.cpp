@@ -1,14 +1,35 @@
-// A small program in one file, with only the hooks it needs: a teal window that darkens as
-// the pointer moves left and brightens as it moves right.
+// A small program in one file, with only the hooks it needs: a teal window
+// that darkens as the pointer moves left and brightens as it moves right,
+// with its frame rate in its caption.
 #include <vantrel/vantrel.h>
 
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
 float brightness = 0.5f;
+Uint32 secondStarted = 0;
+int framesThisSecond = 0;
+
+// Once a second, as a frame-rate display does.
+void ShowFrameRate()
+{
+    ++framesThisSecond;
+    const Uint32 now = SDL_GetTicks();
+    if (secondStarted == 0) {
+        secondStarted = now;
+    }
+    if (now - secondStarted < 1000) {
+        return;
+    }
+    const std::string caption = "Tinted: " + std::to_string(framesThisSecond) + " frames/s";
+    SDL_WM_SetCaption(caption.c_str(), nullptr);
+    secondStarted = now;
+    framesThisSecond = 0;
+}
 
 } // namespace
 
@@ -21,6 +42,7 @@ void DrawFrame(SDL_Surface* /*surface*/)
 {
     glClearColor(0.0f, brightness, brightness, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ShowFrameRate();
 }
 
 void ResizeViewport(int width, int height)

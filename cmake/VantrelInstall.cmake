@@ -1,0 +1,40 @@
+# cmake --install: vantrel, and the skeleton as a package that other
+# projects find with find_package(vantrel 0.1 REQUIRED), declaring their
+# programs with vantrel_add_program and testing them with
+# vantrel_add_e2e_tests, as they would from vantrel's tree.
+include(CMakePackageConfigHelpers)
+set(vantrel_config_dir ${CMAKE_INSTALL_LIBDIR}/cmake/vantrel)
+set(vantrel_kit_dir ${CMAKE_INSTALL_DATADIR}/vantrel/test-kit)
+
+# The static library and what a program includes: include/ alone, not the
+# skeleton's own headers.
+install(TARGETS vantrel_skeleton vantrel_build_options EXPORT vantrelTargets
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(EXPORT vantrelTargets NAMESPACE vantrel:: DESTINATION ${vantrel_config_dir})
+
+configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/vantrelConfig.cmake.in
+    ${PROJECT_BINARY_DIR}/vantrelConfig.cmake
+    INSTALL_DESTINATION ${vantrel_config_dir} PATH_VARS vantrel_kit_dir)
+# Before 1.0 a minor version may change what a program sees.
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/vantrelConfigVersion.cmake
+    COMPATIBILITY SameMinorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/vantrelConfig.cmake
+    ${PROJECT_BINARY_DIR}/vantrelConfigVersion.cmake
+    ${PROJECT_SOURCE_DIR}/cmake/VantrelProgram.cmake ${PROJECT_SOURCE_DIR}/cmake/VantrelTestKit.cmake
+    DESTINATION ${vantrel_config_dir})
+
+# The test kit's sources, laid out as in vantrel's tree: a project builds
+# them with its own tests.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/xdriver/ DESTINATION ${vantrel_kit_dir}/xdriver)
+foreach(file e2e_main.cpp on_desktop.cpp on_desktop.h on_wayland.cpp on_wayland.h
+        e2e_test.cpp idle_test.cpp teardown_witness.cpp slow_frames.cpp)
+    install(FILES ${PROJECT_SOURCE_DIR}/tests/e2e/${file} DESTINATION ${vantrel_kit_dir}/tests/e2e)
+endforeach()
+install(FILES ${PROJECT_SOURCE_DIR}/tests/examples/picture_checks.cpp
+    ${PROJECT_SOURCE_DIR}/tests/examples/picture_checks.h
+    DESTINATION ${vantrel_kit_dir}/tests/examples)
+install(FILES ${PROJECT_SOURCE_DIR}/tests/sanitizers/lsan.supp
+    DESTINATION ${vantrel_kit_dir}/tests/sanitizers)
+install(FILES ${PROJECT_SOURCE_DIR}/cmake/OtherSdl.cmake DESTINATION ${vantrel_kit_dir}/cmake)
+install(PROGRAMS ${PROJECT_SOURCE_DIR}/scripts/unpack-deb DESTINATION ${vantrel_kit_dir}/scripts)

@@ -1,0 +1,174 @@
+# The test kit: the desktop driver, the end-to-end fixture and the
+# skeleton's own end-to-end checks, for a program declared anywhere: in
+# vantrel's tree, in another project that takes vantrel with add_subdirectory
+# or FetchContent, or against the installed package. Whoever includes this
+# file sets vantrel_test_kit_root, the folder that holds the kit's sources
+# (vantrel's source tree, or the installed copy of the kit).
+#
+# vantrel_add_e2e_tests(PROGRAM target [TESTS binary] [CAPTION text]
+#                       [CAPTION_CHANGES] [LABEL label]
+#                       [WINDOW_MANAGER mutter [FILTER gtest-filter]]
+#                       [NO_LEAK_CHECK])
+# Runs an end-to-end test binary on the program, on the installed SDL 1.2
+# library and on the other one, on desktops with openbox or the window
+# manager named (FILTER then picks the tests that run there); the tests are
+# named e2e.<program>[.<window manager>].<library>.<suite>.<test>.
+#   TESTS:   the binary; the skeleton's own checks (skeleton_e2e_tests)
+#            unless given. A program's own tests link vantrel::e2e_fixture
+#            (and vantrel::picture_checks to read its picture back).
+#   CAPTION: the caption the tests expect; the one the program declared
+#            with vantrel_add_program unless given. CAPTION_CHANGES: the
+#            program changes its caption as it runs, so it is not compared
+#            (windows are found by the program's process either way).
+#   LABEL:   the ctest label, e2e unless given.
+#
+# In a sanitizer build of vantrel's tree, leaks are checked with the
+# suppressions of the libraries' own, which needs AddressSanitizer's slow
+# unwinding of every allocation; that deadlocks in Mesa's llvmpipe as soon
+# as it compiles code for drawing, so a program that draws is checked with
+# NO_LEAK_CHECK: every other check of the sanitizers stays.
+if(NOT DEFINED vantrel_test_kit_root)
+    message(FATAL_ERROR "VantrelTestKit.cmake: vantrel_test_kit_root is not set")
+endif()
+# Kept where a function called from any folder finds it.
+set_property(GLOBAL PROPERTY vantrel_test_kit_root ${vantrel_test_kit_root})
+
+# Makes the kit's targets, once, in the folder of the first caller.
+function(vantrel_add_test_kit)
+    if(TARGET vantrel_e2e_fixture)
+        return()
+    endif()
+    get_property(root GLOBAL PROPERTY vantrel_test_kit_root)
+    find_package(GTest REQUIRED)
+    find_package(X11 REQUIRED)
+    if(NOT TARGET X11::Xtst)
+        message(FATAL_ERROR "Driving a desktop needs XTest (libxtst-dev)")
+    endif()
+    set(warnings)
+    if(TARGET vantrel_warnings)
+        set(warnings vantrel_warnings)
+    endif()
+
+    # The driver: starts programs on a virtual X desktop (Xvfb with openbox,
+    # mutter or no window manager) or a headless Wayland one, acts as a user
+    # and a window manager's pager would, and reads back what they show.
+    add_library(xdriver STATIC
+        ${root}/xdriver/desktop.cpp ${root}/xdriver/process.cpp ${root}/xdriver/wayland_session.cpp)
+    target_include_directories(xdriver PUBLIC ${root}/xdriver)
+    target_link_libraries(xdriver PUBLIC X11::X11 X11::Xtst ${warnings})
+    target_compile_features(xdriver PUBLIC cxx_std_17)
+
+    # The shared fixtures (an X desktop, a Wayland session) and entry; a test
+    # binary adds its own test files.
+    add_library(vantrel_e2e_fixture STATIC ${root}/tests/e2e/e2e_main.cpp
+        ${root}/tests/e2e/on_desktop.cpp ${root}/tests/e2e/on_wayland.cpp)
+    target_include_directories(vantrel_e2e_fixture PUBLIC ${root}/tests/e2e)
+    target_link_libraries(vantrel_e2e_fixture PUBLIC xdriver GTest::gtest)
+    add_library(vantrel::e2e_fixture ALIAS vantrel_e2e_fixture)
+
+    # Reading a program's picture back: colours, and where a shape is.
+    add_library(vantrel_picture_checks STATIC ${root}/tests/examples/picture_checks.cpp)
+    target_include_directories(vantrel_picture_checks PUBLIC ${root}/tests/examples)
+    target_link_libraries(vantrel_picture_checks PUBLIC vantrel_e2e_fixture)
+    add_library(vantrel::picture_checks ALIAS vantrel_picture_checks)
+
+    # What every program made from the skeleton does, whatever it draws,
+    # with what they preload into the program, looked for beside the test
+    # binary: a witness to see whether SDL's teardown runs, and a delay that
+    # makes every frame slow.
+    set(kit_binaries ${CMAKE_BINARY_DIR}/vantrel-test-kit)
+    add_executable(skeleton_e2e_tests ${root}/tests/e2e/e2e_test.cpp ${root}/tests/e2e/idle_test.cpp)
+    target_link_libraries(skeleton_e2e_tests PRIVATE vantrel_e2e_fixture)
+    set_target_properties(skeleton_e2e_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${kit_binaries})
+    foreach(preloaded teardown_witness slow_frames)
+        add_library(${preloaded} MODULE ${root}/tests/e2e/${preloaded}.cpp)
+        target_link_libraries(${preloaded} PRIVATE ${warnings} ${CMAKE_DL_LIBS})
+        set_target_properties(${preloaded} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${kit_binaries})
+        add_dependencies(skeleton_e2e_tests ${preloaded})
+    endforeach()
+
+    # The other SDL 1.2 library, unpacked once for every test that runs on it.
+    include(${root}/cmake/OtherSdl.cmake)
+    add_test(NAME e2e.unpack_${OTHER_SDL}_sdl COMMAND ${UNPACK_OTHER_SDL})
+    set_tests_properties(e2e.unpack_${OTHER_SDL}_sdl PROPERTIES FIXTURES_SETUP other_sdl TIMEOUT 120)
+    foreach(name INSTALLED_SDL INSTALLED_SDL_VERSION OTHER_SDL OTHER_SDL_PACKAGE OTHER_SDL_DIR)
+        set_property(GLOBAL PROPERTY vantrel_kit_${name} ${${name}})
+    endforeach()
+    set_property(GLOBAL PROPERTY vantrel_kit_leak_suppressions ${root}/tests/sanitizers/lsan.supp)
+endfunction()
+
+# The options every run of a test binary on the program gets, from the
+# arguments of the vantrel_add_e2e_tests call that asks (arg_*).
+function(vantrel_e2e_options out)
+    set(options --program $<TARGET_FILE:${arg_PROGRAM}>)
+    if(NOT DEFINED arg_CAPTION)
+        # Read once every folder is, so the program may be declared later.
+        set(arg_CAPTION $<TARGET_PROPERTY:${arg_PROGRAM},VANTREL_CAPTION>)
+    endif()
+    list(APPEND options --caption ${arg_CAPTION})
+    if(arg_CAPTION_CHANGES)
+        list(APPEND options --caption-changes)
+    endif()
+    # The first size the program declared, which the checks expect.
+    list(APPEND options --size
+        $<TARGET_PROPERTY:${arg_PROGRAM},VANTREL_WIDTH>x$<TARGET_PROPERTY:${arg_PROGRAM},VANTREL_HEIGHT>)
+    if(arg_WINDOW_MANAGER)
+        list(APPEND options --window-manager ${arg_WINDOW_MANAGER})
+    endif()
+    if(VANTREL_SANITIZE AND arg_NO_LEAK_CHECK)
+        list(APPEND options --leak-check off)
+    elseif(VANTREL_SANITIZE)
+        get_property(suppressions GLOBAL PROPERTY vantrel_kit_leak_suppressions)
+        list(APPEND options --leak-suppressions ${suppressions})
+    endif()
+    set(${out} ${options} PARENT_SCOPE)
+endfunction()
+
+function(vantrel_add_e2e_tests)
+    cmake_parse_arguments(PARSE_ARGV 0 arg "NO_LEAK_CHECK;CAPTION_CHANGES"
+        "TESTS;PROGRAM;CAPTION;LABEL;WINDOW_MANAGER;FILTER" "")
+    if(NOT arg_PROGRAM)
+        message(FATAL_ERROR "vantrel_add_e2e_tests: no PROGRAM given")
+    endif()
+    vantrel_add_test_kit()
+    # Here, not at the top: gtest_discover_tests finds its helper script
+    # through a variable of the folder that included GoogleTest.
+    include(GoogleTest)
+    foreach(name INSTALLED_SDL INSTALLED_SDL_VERSION OTHER_SDL OTHER_SDL_PACKAGE OTHER_SDL_DIR)
+        get_property(${name} GLOBAL PROPERTY vantrel_kit_${name})
+    endforeach()
+    if(NOT arg_TESTS)
+        set(arg_TESTS skeleton_e2e_tests)
+    endif()
+    if(NOT arg_LABEL)
+        set(arg_LABEL e2e)
+    endif()
+    add_dependencies(${arg_TESTS} ${arg_PROGRAM})
+    vantrel_e2e_options(common)
+    set(prefix e2e.${arg_PROGRAM})
+    if(arg_WINDOW_MANAGER)
+        set(prefix ${prefix}.${arg_WINDOW_MANAGER})
+    endif()
+    # The tests are listed when ctest runs, not as a step of the build, so
+    # that a binary made in one folder serves calls from any other (a build
+    # step can be added only in the binary's own folder). CMake before 3.18
+    # lists them at build time: there the calls must come from the folder
+    # that made the kit or the binary.
+    set(discovery)
+    if(CMAKE_VERSION VERSION_GREATER_EQUAL 3.18)
+        set(discovery DISCOVERY_MODE PRE_TEST)
+    endif()
+    # Older CMake has no TEST_FILTER: every test then runs there too.
+    if(arg_FILTER AND CMAKE_VERSION VERSION_GREATER_EQUAL 3.22)
+        list(APPEND discovery TEST_FILTER ${arg_FILTER})
+    endif()
+    gtest_discover_tests(${arg_TESTS} ${discovery}
+        TEST_PREFIX "${prefix}.${INSTALLED_SDL}."
+        EXTRA_ARGS ${common} --library "${INSTALLED_SDL} ${INSTALLED_SDL_VERSION}, installed"
+        PROPERTIES TIMEOUT 150 LABELS ${arg_LABEL})
+    gtest_discover_tests(${arg_TESTS} ${discovery}
+        TEST_PREFIX "${prefix}.${OTHER_SDL}."
+        EXTRA_ARGS ${common} --library "${OTHER_SDL}, ${OTHER_SDL_PACKAGE} unpacked"
+                   --library-path ${OTHER_SDL_DIR}
+        PROPERTIES FIXTURES_REQUIRED other_sdl TIMEOUT 150 LABELS ${arg_LABEL})
+endfunction()
