@@ -37,6 +37,7 @@ struct Settings {
     std::string stamp;   // the preloaded swap counter
     std::string out = "."; // where the table and the chart go
     bool chart = true;
+    bool withBus = true, withoutBus = true; // the session bus variants to run
 };
 
 struct Run {
@@ -46,6 +47,10 @@ struct Run {
     double idleCpuPerSecond = 0;  // CPU seconds per second minimised
     double idleWakeUpsPerSecond = 0;
     double peakMegabytes = 0;
+    // The phases of the first frame, from exec: to main, to the toolkit's
+    // start, to the window and its context, glewInit, and on to the first
+    // frame (the window's mapping and the first swap).
+    double loadingMs = 0, toolkitMs = 0, windowMs = 0, glewMs = 0, firstSwapMs = 0;
 };
 
 double Now()
@@ -75,6 +80,23 @@ bool Exists(const std::string& path)
 Milliseconds Seconds(double seconds)
 {
     return Milliseconds(static_cast<long>(seconds * 1000));
+}
+
+// A stamp the program did not make counts as made at the one before.
+void SplitIntoPhases(Run& run, const std::map<std::string, double>& report, double started)
+{
+    const auto at = [&](const char* key, double before) {
+        const auto found = report.find(key);
+        return found == report.end() || found->second < before ? before : found->second;
+    };
+    const double main = at("main_entered", started);
+    const double toolkit = at("toolkit_started", main);
+    const double window = at("window_made", toolkit);
+    run.loadingMs = (main - started) * 1000.0;
+    run.toolkitMs = (toolkit - main) * 1000.0;
+    run.windowMs = (window - toolkit) * 1000.0;
+    run.glewMs = at("glew_seconds", 0) * 1000.0;
+    run.firstSwapMs = (report.at("first_swap") - window) * 1000.0 - run.glewMs;
 }
 
 Run Measure(Desktop& desktop, const Program& program, const Settings& settings, int serial)
@@ -138,6 +160,7 @@ Run Measure(Desktop& desktop, const Program& program, const Settings& settings, 
     }
     run.firstFrameMs = (report.at("first_swap") - started) * 1000.0;
     run.fps = report.at("window_frames") / report.at("window_seconds");
+    SplitIntoPhases(run, report, started);
     return run;
 }
 
@@ -198,13 +221,35 @@ std::vector<double> Values(const std::vector<Run>& runs, Figure figure)
     return values;
 }
 
+// Where each program's first frame goes: the median of each phase.
+std::string PhaseTable(const std::vector<Program>& programs,
+                       const std::vector<std::vector<Run>>& runs)
+{
+    std::ostringstream table;
+    table << "| program | library loading | toolkit start | GL and window | glewInit"
+          << " | map and first swap | first frame |\n|---|---|---|---|---|---|---|\n";
+    for (size_t p = 0; p < programs.size(); ++p) {
+        table << "| " << programs[p].name;
+        for (Figure phase : {&Run::loadingMs, &Run::toolkitMs, &Run::windowMs, &Run::glewMs,
+                             &Run::firstSwapMs, &Run::firstFrameMs}) {
+            table << " | " << Format("%.1f", Summarise(Values(runs[p], phase)).median);
+        }
+        table << " |\n";
+    }
+    table << "\nPhases in ms, the median of each over the rounds, from the preloaded stamps: "
+             "from exec to main (the dynamic loader and the libraries' initialisers); to the "
+             "toolkit's start (SDL_Init, glfwInit, XOpenDisplay); to the window with its GL "
+             "context; glewInit; and on to the first frame presented in a mapped window.\n";
+    return table.str();
+}
+
 void Usage(const char* self)
 {
     std::cerr << "usage: " << self
               << " --vantrel PATH --reference PATH --sdl2-peer PATH --glfw-peer PATH --stamp LIB\n"
                  "       [--installed-library NAME] [--other-library NAME --other-library-dir DIR]\n"
                  "       [--rounds N] [--skip S] [--window S] [--idle S]\n"
-                 "       [--out DIR] [--no-chart]\n";
+                 "       [--bus both|with|without] [--out DIR] [--no-chart]\n";
 }
 
 } // namespace
@@ -238,6 +283,10 @@ int main(int argc, char** argv)
         else if (option == "--window") settings.window = atof(value.c_str());
         else if (option == "--idle") settings.idle = atof(value.c_str());
         else if (option == "--out") settings.out = value;
+        else if (option == "--bus" && (value == "both" || value == "with" || value == "without")) {
+            settings.withBus = value != "without";
+            settings.withoutBus = value != "with";
+        }
         else {
             Usage(argv[0]);
             return 2;
@@ -249,27 +298,50 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    const std::vector<EnvChange> plainVantrel = {{"SDL_VIDEODRIVER", std::nullopt},
-                                                 {"SDL12COMPAT_OPENGL_SCALING", std::nullopt}};
-    std::vector<Program> programs = {
-        {"reference (GLX)", "Reference", reference, {}},
+    Desktop desktop;
+    std::string bus;
+    try {
+        StartDesktop(desktop);
+        bus = StartSessionBus(desktop);
+    } catch (const std::exception& error) {
+        std::cerr << error.what() << "\n";
+        StopDesktop(desktop);
+        return 1;
+    }
+
+    // An X desktop: no Wayland compositor to probe for.
+    const std::vector<EnvChange> plain = {{"WAYLAND_DISPLAY", std::nullopt},
+                                          {"DBUS_SESSION_BUS_ADDRESS", std::nullopt}};
+    std::vector<EnvChange> plainVantrel = plain;
+    plainVantrel.push_back({"SDL_VIDEODRIVER", std::nullopt});
+    plainVantrel.push_back({"SDL12COMPAT_OPENGL_SCALING", std::nullopt});
+    std::vector<Program> subjects = {
         {"vantrel, " + installedLibrary + " SDL 1.2", "Vantrel 0", vantrel, plainVantrel},
     };
     if (!otherLibraryDir.empty()) {
         std::vector<EnvChange> other = plainVantrel;
         other.push_back({"LD_LIBRARY_PATH", otherLibraryDir});
-        programs.push_back({"vantrel, " + otherLibrary + " SDL 1.2", "Vantrel 0", vantrel, other});
+        subjects.push_back({"vantrel, " + otherLibrary + " SDL 1.2", "Vantrel 0", vantrel, other});
     }
-    programs.push_back({"peer: SDL2", "SDL2 peer", sdl2Peer, {}});
-    programs.push_back({"peer: GLFW", "GLFW peer", glfwPeer, {}});
+    subjects.push_back({"peer: SDL2", "SDL2 peer", sdl2Peer, plain});
+    subjects.push_back({"peer: GLFW", "GLFW peer", glfwPeer, plain});
+    // Each with a session bus, as on a desktop, and without, as in many a
+    // kiosk, where SDL2 starts one of its own (dbus-launch) if it can.
+    std::vector<Program> programs = {{"reference (GLX)", "Reference", reference, plain}};
+    for (const Program& subject : subjects) {
+        if (settings.withBus) {
+            Program withBus = subject;
+            withBus.name += ", session bus";
+            withBus.env.push_back({"DBUS_SESSION_BUS_ADDRESS", bus});
+            programs.push_back(withBus);
+        }
+        if (settings.withoutBus) {
+            Program withoutBus = subject;
+            withoutBus.name += ", no bus";
+            programs.push_back(withoutBus);
+        }
+    }
 
-    Desktop desktop;
-    try {
-        StartDesktop(desktop);
-    } catch (const std::exception& error) {
-        std::cerr << error.what() << "\n";
-        return 1;
-    }
     // Every run stands between two runs of the reference, and is compared
     // with their mean: the machine's load drifts, but slowly.
     //   reference, A, reference, B, ..., reference, A, reference, B, ..., reference
@@ -342,6 +414,7 @@ int main(int argc, char** argv)
           << " s from " << settings.skip << " s after the first frame. First frame: from exec to "
           << "the first frame presented in a mapped window. Minimised: over " << settings.idle
           << " s, all of the program's threads.\n";
+    table << "\n" << PhaseTable(programs, runs);
     std::cout << table.str();
     std::ofstream(settings.out + "/bench.md") << table.str();
 

@@ -5,6 +5,14 @@
 // current drawable is viewable, each swap asks the X server whether it is
 // (one round trip on the program's own connection; none afterwards).
 //
+// It also stamps the phases of the start up to the first frame, from the
+// calls each kind of program makes: main entered (libraries loaded and
+// initialised); the toolkit started (SDL_Init, SDL_InitSubSystem,
+// glfwInit or XOpenDisplay returned, the last of them before a window is
+// begun); the window and its GL context made (SDL_SetVideoMode,
+// SDL_GL_CreateContext, glfwCreateWindow or glXMakeCurrent returned, the
+// last before the first swap); and the time glewInit took.
+//
 // Settings, from the environment:
 //   BENCH_SWAP_LOG   the report, written at exit
 //   BENCH_SKIP       seconds after the first frame before frames count
@@ -36,6 +44,11 @@ double Setting(const char* name, double fallback)
 
 double firstSwap = -1;    // the first in a mapped window
 double firstAnySwap = -1; // mapped or not
+double mainEntered = -1;
+double toolkitStarted = -1; // the last toolkit start to return before a window is begun
+double windowMade = -1;     // the last window or context made before the first swap
+double glewSeconds = 0;
+bool windowBegun = false;
 long windowFrames = 0;
 long totalFrames = 0;
 bool windowReported = false;
@@ -119,8 +132,10 @@ __attribute__((destructor)) void Report()
     if (FILE* file = fopen(log, "w")) {
         fprintf(file,
                 "first_swap %.6f\nfirst_any_swap %.6f\nwindow_frames %ld\nwindow_seconds %.6f\n"
-                "total_frames %ld\n",
-                firstSwap, firstAnySwap, windowFrames, Setting("BENCH_WINDOW", 3.0), totalFrames);
+                "total_frames %ld\nmain_entered %.6f\ntoolkit_started %.6f\nwindow_made %.6f\n"
+                "glew_seconds %.6f\n",
+                firstSwap, firstAnySwap, windowFrames, Setting("BENCH_WINDOW", 3.0), totalFrames,
+                mainEntered, toolkitStarted, windowMade, glewSeconds);
         fclose(file);
     }
 }
@@ -131,12 +146,153 @@ Function Next(const char* name)
     return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
 }
 
+// What each kind of call says about the phase the program is in.
+void ToolkitStarted()
+{
+    if (!windowBegun) {
+        toolkitStarted = Now();
+    }
+}
+
+void WindowBegun()
+{
+    windowBegun = true;
+}
+
+void WindowMade()
+{
+    if (firstAnySwap < 0) {
+        windowMade = Now();
+    }
+}
+
+using Main = int (*)(int, char**, char**);
+Main programMain = nullptr;
+
+int StampedMain(int argc, char** argv, char** env)
+{
+    mainEntered = Now();
+    return programMain(argc, argv, env);
+}
+
 } // namespace
 
 extern "C" {
 
+struct SDL_Surface;
 struct SDL_Window;
 struct GLFWwindow;
+
+// The C library's start calls the program's main: through StampedMain.
+int __libc_start_main(Main main, int argc, char** argv, void (*init)(), void (*fini)(),
+                      void (*rtldFini)(), void* stackEnd)
+{
+    using Start = int (*)(Main, int, char**, void (*)(), void (*)(), void (*)(), void*);
+    static const auto next = Next<Start>("__libc_start_main");
+    programMain = main;
+    return next(StampedMain, argc, argv, init, fini, rtldFini, stackEnd);
+}
+
+// SDL 1.2 and SDL2 alike.
+int SDL_Init(unsigned flags)
+{
+    static const auto next = Next<int (*)(unsigned)>("SDL_Init");
+    const int result = next(flags);
+    ToolkitStarted();
+    return result;
+}
+
+int SDL_InitSubSystem(unsigned flags)
+{
+    static const auto next = Next<int (*)(unsigned)>("SDL_InitSubSystem");
+    const int result = next(flags);
+    ToolkitStarted();
+    return result;
+}
+
+int glfwInit(void)
+{
+    static const auto next = Next<int (*)()>("glfwInit");
+    const int result = next();
+    ToolkitStarted();
+    return result;
+}
+
+Display* XOpenDisplay(const char* name)
+{
+    static const auto next = Next<Display* (*)(const char*)>("XOpenDisplay");
+    Display* display = next(name);
+    ToolkitStarted();
+    return display;
+}
+
+int SDL_GL_LoadLibrary(const char* path)
+{
+    static const auto next = Next<int (*)(const char*)>("SDL_GL_LoadLibrary");
+    WindowBegun();
+    return next(path);
+}
+
+SDL_Surface* SDL_SetVideoMode(int width, int height, int depth, unsigned flags)
+{
+    static const auto next = Next<SDL_Surface* (*)(int, int, int, unsigned)>("SDL_SetVideoMode");
+    WindowBegun();
+    SDL_Surface* surface = next(width, height, depth, flags);
+    WindowMade();
+    return surface;
+}
+
+SDL_Window* SDL_CreateWindow(const char* title, int x, int y, int w, int h, unsigned flags)
+{
+    static const auto next =
+        Next<SDL_Window* (*)(const char*, int, int, int, int, unsigned)>("SDL_CreateWindow");
+    WindowBegun();
+    return next(title, x, y, w, h, flags);
+}
+
+void* SDL_GL_CreateContext(SDL_Window* window)
+{
+    static const auto next = Next<void* (*)(SDL_Window*)>("SDL_GL_CreateContext");
+    void* context = next(window);
+    WindowMade();
+    return context;
+}
+
+GLFWwindow* glfwCreateWindow(int width, int height, const char* title, void* monitor, void* share)
+{
+    static const auto next =
+        Next<GLFWwindow* (*)(int, int, const char*, void*, void*)>("glfwCreateWindow");
+    WindowBegun();
+    GLFWwindow* window = next(width, height, title, monitor, share);
+    WindowMade();
+    return window;
+}
+
+XVisualInfo* glXChooseVisual(Display* display, int screen, int* attributes)
+{
+    static const auto next = Next<XVisualInfo* (*)(Display*, int, int*)>("glXChooseVisual");
+    WindowBegun();
+    return next(display, screen, attributes);
+}
+
+Bool glXMakeCurrent(Display* display, GLXDrawable drawable, GLXContext context)
+{
+    static const auto next = Next<Bool (*)(Display*, GLXDrawable, GLXContext)>("glXMakeCurrent");
+    const Bool made = next(display, drawable, context);
+    WindowMade();
+    return made;
+}
+
+unsigned glewInit(void)
+{
+    static const auto next = Next<unsigned (*)()>("glewInit");
+    const double started = Now();
+    const unsigned result = next();
+    if (firstAnySwap < 0) {
+        glewSeconds += Now() - started;
+    }
+    return result;
+}
 
 void SDL_GL_SwapBuffers(void)
 {

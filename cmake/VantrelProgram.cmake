@@ -1,6 +1,7 @@
 # vantrel_add_program(NAME [CAPTION text] SOURCES hook sources...
 #                     [WIDTH pixels] [HEIGHT pixels] [DEPTH_BITS bits]
-#                     [SAMPLES count] [SWAP_INTERVAL frames] [STEREO ON|OFF])
+#                     [SAMPLES count] [SWAP_INTERVAL frames] [STEREO ON|OFF]
+#                     [TEXT_INPUT])
 #
 # Declares an executable made of the skeleton (entry, start-up, event loop,
 # video surface) and the program's own hook sources, which include
@@ -16,11 +17,17 @@
 #                  driver presents, 1 for vsync (0)
 #   STEREO         ask for a stereo buffer first, then mono (ON)
 #
+# TEXT_INPUT declares that the program takes text (SDL_EnableUNICODE).
+# Without it, the X input method starts without the locale's Compose table,
+# which saves start-up time: dead keys and Compose sequences then compose
+# nothing. It is known before SDL starts, which reads the table as it
+# starts, before any hook runs.
+#
 # Further sources, libraries and options go on the target as usual:
 #   target_sources(NAME PRIVATE ...), target_link_libraries(NAME PRIVATE ...).
 function(vantrel_add_program name)
     set(settings CAPTION WIDTH HEIGHT DEPTH_BITS SAMPLES SWAP_INTERVAL STEREO)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "${settings}" "SOURCES")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "TEXT_INPUT" "${settings}" "SOURCES")
     if(arg_UNPARSED_ARGUMENTS)
         message(FATAL_ERROR "vantrel_add_program: unknown arguments ${arg_UNPARSED_ARGUMENTS}")
     endif()
@@ -49,6 +56,11 @@ function(vantrel_add_program name)
     else()
         set(stereo false)
     endif()
+    if(arg_TEXT_INPUT)
+        set(takes_text true)
+    else()
+        set(takes_text false)
+    endif()
 
     # The caption as a C string literal.
     string(REPLACE "\\" "\\\\" literal "${arg_CAPTION}")
@@ -66,6 +78,7 @@ extern const int depthBits = ${arg_DEPTH_BITS};
 extern const int multisampleSamples = ${arg_SAMPLES};
 extern const int swapInterval = ${arg_SWAP_INTERVAL};
 extern const bool stereoTried = ${stereo};
+extern const bool programTakesText = ${takes_text};
 
 } // namespace vantrel
 ")

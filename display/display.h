@@ -15,8 +15,17 @@ extern const int multisampleSamples; // 0: no multisampling
 extern const int swapInterval;       // SDL_GL_SWAP_CONTROL; 0 draws without waiting
 extern const bool stereoTried;       // ask for stereo first, then mono
 
+// Whether the program takes text (SDL_EnableUNICODE), declared with the
+// program (vantrel_add_program's TEXT_INPUT).
+extern const bool programTakesText;
+
 // Settles how SDL will reach the display; runs before SDL_Init.
 void PrepareVideoDriver();
+
+// Starts SDL's video subsystem (SDL_InitSubSystem), SDL itself already
+// started: for a program that takes no text, without the X input method's
+// Compose table. Answers as SDL_InitSubSystem does.
+int StartSdlVideo(bool takesText);
 
 // True on the classic SDL 1.2 library, false on the compatibility library
 // on SDL2.

@@ -19,7 +19,11 @@ namespace {
 void OpenSdl()
 {
     PrepareVideoDriver();
-    if (SDL_Init(SDL_INIT_VIDEO) < 0) {
+    // SDL itself first, then its video. SDL2 beneath the compatibility
+    // library joins the session bus as it starts, and where there is none
+    // starts one (dbus-launch, a child): not while the video's start holds
+    // a setting of its own in the environment.
+    if (SDL_Init(0) < 0 || StartSdlVideo(programTakesText) < 0) {
         printf("Unable to open SDL: %s\n", SDL_GetError());
         exit(1);
     }

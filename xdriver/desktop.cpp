@@ -543,6 +543,43 @@ void SetKey(Desktop& desktop, unsigned long keysym, bool down)
                       CurrentTime);
 }
 
+namespace {
+
+// A keycode with no keysym at all, or 0.
+KeyCode UnusedKeycode(Display* x)
+{
+    int low = 0, high = 0, perCode = 0;
+    XDisplayKeycodes(x, &low, &high);
+    KeySym* map = XGetKeyboardMapping(x, static_cast<KeyCode>(low), high - low + 1, &perCode);
+    KeyCode unused = 0;
+    for (int code = high; code >= low && !unused; --code) {
+        const KeySym* syms = map + static_cast<ptrdiff_t>(code - low) * perCode;
+        if (std::all_of(syms, syms + perCode, [](KeySym sym) { return sym == NoSymbol; })) {
+            unused = static_cast<KeyCode>(code);
+        }
+    }
+    XFree(map);
+    return unused;
+}
+
+} // namespace
+
+void BindKeysyms(Desktop& desktop, const std::vector<unsigned long>& keysyms)
+{
+    for (unsigned long keysym : keysyms) {
+        if (XKeysymToKeycode(desktop.x, keysym)) {
+            continue;
+        }
+        KeySym sym = keysym;
+        const KeyCode code = UnusedKeycode(desktop.x);
+        if (!code) {
+            throw std::runtime_error("no free keycode for keysym " + std::to_string(keysym));
+        }
+        XChangeKeyboardMapping(desktop.x, code, 1, &sym, 1);
+        XSync(desktop.x, False);
+    }
+}
+
 void Flush(Desktop& desktop)
 {
     XFlush(desktop.x);

@@ -22,7 +22,7 @@ struct Desktop {
     std::string folder;  // the test's scratch folder
     std::string display; // ":N"
     Process server;
-    Process sessionBus; // mutter's D-Bus session bus
+    Process sessionBus; // a D-Bus session bus: mutter's, or one asked for
     Process windowManager;
     Display* x = nullptr; // the driver's own connection
     int width = 0, height = 0;
@@ -139,6 +139,10 @@ void MovePointer(Desktop& desktop, int x, int y);
 void SetButton(Desktop& desktop, unsigned button, bool down);
 void SetKey(Desktop& desktop, unsigned long keysym, bool down);
 void Flush(Desktop& desktop);
+// Gives each keysym that no key makes a key of its own (dead keys, Compose),
+// on a keycode that makes nothing. Before the program starts: a client reads
+// the keyboard's mapping once.
+void BindKeysyms(Desktop& desktop, const std::vector<unsigned long>& keysyms);
 
 // Presses a key through XTest and releases it `hold` later, as a hand does.
 void PressKey(Desktop& desktop, unsigned long keysym, Milliseconds hold = Milliseconds(150));

@@ -27,7 +27,9 @@ bool StartApp(); // once, before the loop; false ends it with "App init failed: 
 void StopApp();  // once, after the loop, context still current
 // Every event the loop takes, after the skeleton's own handling (Escape,
 // F1, resize, activity): keys down and up with their symbols, modifiers
-// and, once the program calls SDL_EnableUNICODE(1), their text; buttons
+// and, once the program calls SDL_EnableUNICODE(1), their text (composed
+// from dead keys and Compose sequences where the program is declared with
+// TEXT_INPUT, vantrel_add_program); buttons
 // down and up; motion; resize; activity; quit.
 void OnEvent(const SDL_Event& event);
 void OnMouseButton(Uint8 button, Uint8 state, Uint16 x, Uint16 y); // a button went down;

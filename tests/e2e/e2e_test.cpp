@@ -5,9 +5,12 @@
 
 #include <X11/keysym.h>
 
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -126,6 +129,37 @@ TEST_F(OnDesktop, ArgumentsChangeNothing)
     const Geometry geometry = WindowGeometry(desktop, window);
     EXPECT_EQ(geometry.width, firstWidth);
     EXPECT_EQ(geometry.height, firstHeight);
+    Focus(window);
+    PressKey(desktop, XK_Escape);
+    ExpectQuitsCleanly();
+}
+
+// Without a session bus, SDL2 beneath the compatibility library starts one
+// through dbus-launch as SDL starts: that child, and the bus it would leave
+// running, must get the user's environment, not the program's setting for
+// its own start. A dbus-launch of the test's own records what it got.
+TEST_F(OnDesktop, SdlsChildrenGetTheUsersEnvironment)
+{
+    if (access("/usr/bin/dbus-launch", X_OK) == 0) {
+        GTEST_SKIP() << "libdbus would start the installed dbus-launch, whose bus outlives the test";
+    }
+    const std::string bin = desktop.folder + "/bin";
+    const std::string witness = desktop.folder + "/dbus-launch.env";
+    ASSERT_EQ(mkdir(bin.c_str(), 0755), 0);
+    std::ofstream(bin + "/dbus-launch") << "#!/bin/sh\nenv > '" << witness << "'\nexit 1\n";
+    ASSERT_EQ(chmod((bin + "/dbus-launch").c_str(), 0755), 0);
+    const char* path = getenv("PATH");
+    Launch({}, {{"PATH", bin + ":" + (path ? path : "/usr/bin:/bin")},
+                {"DBUS_SESSION_BUS_ADDRESS", std::nullopt},
+                {"XCOMPOSEFILE", std::nullopt}});
+    const Window window = AwaitWindow();
+    ASSERT_TRUE(window);
+    // The classic library starts no bus.
+    if (library.rfind("compat", 0) == 0) {
+        EXPECT_TRUE(WaitUntil([&] { return !ReadFile(witness).empty(); }, changeBound))
+            << "dbus-launch was not started";
+    }
+    EXPECT_EQ(ReadFile(witness).find("XCOMPOSEFILE"), std::string::npos) << ReadFile(witness);
     Focus(window);
     PressKey(desktop, XK_Escape);
     ExpectQuitsCleanly();

@@ -17,14 +17,16 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-const std::string sdlInit = "SDL_Init(0x20)";
+// SDL alone, then its video, as the program declared it takes no text.
+const std::string sdlInit = "SDL_Init(0x0)";
+const std::string sdlVideo = "StartSdlVideo(false)";
 const std::string keyRepeat = "SDL_EnableKeyRepeat(500, 30)";
 
 // The first viewport once glewInit and PrepareGl are done, so that a
 // program's ResizeViewport can use what they made; the activity flags set
 // before StartApp.
 const Calls normalRun = {
-    "PrepareVideoDriver", sdlInit, keyRepeat, "OpenVideoSurface", "glewInit", "PrepareGl",
+    "PrepareVideoDriver", sdlInit, sdlVideo, keyRepeat, "OpenVideoSurface", "glewInit", "PrepareGl",
     "SetFirstViewport", "StartApp, flags set", "RunEventLoop", "StopApp", "SDL_Quit",
 };
 
@@ -32,6 +34,7 @@ struct Start {
     fake::Script script;
     bool prepareGl = true;
     bool startApp = true;
+    int startSdlVideo = 0;
 };
 
 ChildResult RunMain(const Start& start, std::vector<std::string> args = {"vantrel"})
@@ -40,6 +43,7 @@ ChildResult RunMain(const Start& start, std::vector<std::string> args = {"vantre
         fake::Reset(start.script, "stale error");
         prepareGlResult = start.prepareGl;
         startAppResult = start.startApp;
+        startSdlVideoResult = start.startSdlVideo;
         std::vector<char*> argv;
         for (std::string& arg : args) {
             argv.push_back(&arg[0]);
@@ -93,13 +97,15 @@ INSTANTIATE_TEST_SUITE_P(
         // Nothing to release yet: SDL_Quit is not registered.
         Fatal{"SdlDoesNotStart", Failing([](Start& s) { s.script.initResult = -1; }),
               "Unable to open SDL: no video driver\n", {"PrepareVideoDriver", sdlInit}},
+        Fatal{"SdlVideoDoesNotStart", Failing([](Start& s) { s.startSdlVideo = -1; }),
+              "Unable to open SDL: no video driver\n", {"PrepareVideoDriver", sdlInit, sdlVideo}},
         Fatal{"GlSetUpFails", Failing([](Start& s) { s.prepareGl = false; }),
               "Can't init GL: stale error\n",
-              {"PrepareVideoDriver", sdlInit, keyRepeat, "OpenVideoSurface", "glewInit",
+              {"PrepareVideoDriver", sdlInit, sdlVideo, keyRepeat, "OpenVideoSurface", "glewInit",
                "PrepareGl", "SDL_Quit"}},
         Fatal{"AppStartFails", Failing([](Start& s) { s.startApp = false; }),
               "App init failed: stale error\n",
-              {"PrepareVideoDriver", sdlInit, keyRepeat, "OpenVideoSurface", "glewInit",
+              {"PrepareVideoDriver", sdlInit, sdlVideo, keyRepeat, "OpenVideoSurface", "glewInit",
                "PrepareGl", "SetFirstViewport", "StartApp, flags set", "SDL_Quit"}}),
     [](const testing::TestParamInfo<Fatal>& info) { return info.param.name; });
 

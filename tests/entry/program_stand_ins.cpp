@@ -9,6 +9,7 @@
 bool prepareGlResult = true;
 bool startAppResult = true;
 bool recordArguments = false;
+int startSdlVideoResult = 0;
 
 bool PrepareGl()
 {
@@ -30,9 +31,20 @@ void StopApp()
 
 namespace vantrel {
 
+extern const bool programTakesText = false;
+
 void PrepareVideoDriver()
 {
     fake::Record("PrepareVideoDriver");
+}
+
+int StartSdlVideo(bool takesText)
+{
+    fake::Record(takesText ? "StartSdlVideo(true)" : "StartSdlVideo(false)");
+    if (startSdlVideoResult < 0) {
+        SDL_SetError("no video driver");
+    }
+    return startSdlVideoResult;
 }
 
 void OpenVideoSurface()

@@ -7,3 +7,4 @@ extern bool startAppResult;
 // While true, the event loop's stand-in also records the command line the
 // program was given, as "command line: N [first] [second] ...".
 extern bool recordArguments;
+extern int startSdlVideoResult; // StartSdlVideo's answer

@@ -305,6 +305,18 @@ int SDL_Init(Uint32 flags)
     return fake::script.initResult;
 }
 
+// With the Compose table setting the X input method would see as it opens.
+int SDL_InitSubSystem(Uint32 flags)
+{
+    const char* composeFile = getenv("XCOMPOSEFILE");
+    Record(Format("SDL_InitSubSystem(0x%x), XCOMPOSEFILE ", flags) +
+           (composeFile ? std::string("=") + composeFile : std::string("unset")));
+    if (fake::script.initResult < 0) {
+        fake::error = "no video driver";
+    }
+    return fake::script.initResult;
+}
+
 const SDL_version* SDL_Linked_Version(void)
 {
     static SDL_version version;

@@ -76,3 +76,12 @@ ChildResult RunInChild(const std::function<void()>& body)
     result.calls = Lines(ReadAll(calls));
     return result;
 }
+
+void SetOrUnset(const char* name, const char* value)
+{
+    if (value) {
+        setenv(name, value, 1);
+    } else {
+        unsetenv(name);
+    }
+}

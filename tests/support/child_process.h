@@ -16,3 +16,7 @@ struct ChildResult {
 };
 
 ChildResult RunInChild(const std::function<void()>& body);
+
+// Sets an environment variable for the body, as the program may find it, or
+// unsets it where value is null.
+void SetOrUnset(const char* name, const char* value);

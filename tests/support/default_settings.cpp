@@ -10,5 +10,6 @@ extern const int depthBits = 16;
 extern const int multisampleSamples = 0;
 extern const int swapInterval = 0;
 extern const bool stereoTried = true;
+extern const bool programTakesText = false;
 
 } // namespace vantrel

@@ -187,11 +187,7 @@ TEST_P(PrepareVideoDriverTest, SetsWhatTheUserLeftUnset)
     const ChildResult run = RunInChild([&] {
         for (const auto& variable : {std::make_pair("SDL12COMPAT_OPENGL_SCALING", driver.userScaling),
                                      std::make_pair("SDL_VIDEODRIVER", driver.userDriver)}) {
-            if (variable.second) {
-                setenv(variable.first, variable.second, 1);
-            } else {
-                unsetenv(variable.first);
-            }
+            SetOrUnset(variable.first, variable.second);
         }
         unsetenv("WAYLAND_DISPLAY"); // on a Wayland desktop, too, no compositor here
         PrepareVideoDriver();
@@ -221,6 +217,52 @@ INSTANTIATE_TEST_SUITE_P(
         Driver{"CompatFirstRelease", 50, nullptr, nullptr, "SDL12COMPAT_OPENGL_SCALING=0",
                "SDL_VIDEODRIVER unset"}),
     [](const testing::TestParamInfo<Driver>& info) { return info.param.name; });
+
+struct VideoStart {
+    const char* name;
+    bool takesText;
+    const char* userComposeFile; // XCOMPOSEFILE before; null: unset
+    int initResult;
+    const char* seen;            // XCOMPOSEFILE as SDL's video starts
+    const char* after;           // ... and once it has
+};
+
+void PrintTo(const VideoStart& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class StartSdlVideoTest : public testing::TestWithParam<VideoStart> {};
+
+TEST_P(StartSdlVideoTest, SkipsTheComposeTableOnlyWhileSdlStartsAndOnlyWithoutText)
+{
+    const VideoStart& start = GetParam();
+    fake::Script script;
+    script.initResult = start.initResult;
+    fake::Reset(script);
+    const ChildResult run = RunInChild([&] {
+        SetOrUnset("XCOMPOSEFILE", start.userComposeFile);
+        fake::Record("-> " + std::to_string(StartSdlVideo(start.takesText)));
+        fake::Record(Variable("XCOMPOSEFILE"));
+    });
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.calls, (Calls{std::string("SDL_InitSubSystem(0x20), XCOMPOSEFILE ") + start.seen,
+                                "-> " + std::to_string(start.initResult), start.after,
+                                "<returned>"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Display, StartSdlVideoTest,
+    testing::Values(
+        VideoStart{"NoText", false, nullptr, 0, "=/dev/null", "XCOMPOSEFILE unset"},
+        VideoStart{"NoTextVideoFails", false, nullptr, -1, "=/dev/null", "XCOMPOSEFILE unset"},
+        VideoStart{"NoTextUsersTable", false, "/home/u/.XCompose.mine", 0,
+                   "=/home/u/.XCompose.mine", "XCOMPOSEFILE=/home/u/.XCompose.mine"},
+        VideoStart{"NoTextUsersEmptySetting", false, "", 0, "=", "XCOMPOSEFILE="},
+        VideoStart{"Text", true, nullptr, 0, "unset", "XCOMPOSEFILE unset"},
+        VideoStart{"TextUsersTable", true, "/etc/Compose.site", 0, "=/etc/Compose.site",
+                   "XCOMPOSEFILE=/etc/Compose.site"}),
+    [](const testing::TestParamInfo<VideoStart>& info) { return info.param.name; });
 
 TEST(Display, ALostDisplayEndsTheProgramWithoutSdlTeardown)
 {

@@ -51,11 +51,7 @@ TEST_P(DriverChoiceTest, TakesWaylandOnlyWhereXCannotServe)
     script.xDisplayOpens = session.xDisplayOpens;
     fake::Reset(script);
     const ChildResult run = RunInChild([&] {
-        if (session.wayland) {
-            setenv("WAYLAND_DISPLAY", session.wayland, 1);
-        } else {
-            unsetenv("WAYLAND_DISPLAY");
-        }
+        SetOrUnset("WAYLAND_DISPLAY", session.wayland);
         if (session.linkedPatch >= 50) {
             // As the compatibility library does as it loads, for programs
             // that link Xlib.
