@@ -27,7 +27,7 @@ install(FILES ${PROJECT_BINARY_DIR}/vantrelConfig.cmake
 # The test kit's sources, laid out as in vantrel's tree: a project builds
 # them with its own tests.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/xdriver/ DESTINATION ${vantrel_kit_dir}/xdriver)
-foreach(file e2e_main.cpp on_desktop.cpp on_desktop.h on_wayland.cpp on_wayland.h
+foreach(file e2e_main.cpp on_desktop.cpp on_desktop.h on_wayland.cpp on_wayland.h on_nested.cpp on_nested.h
         e2e_test.cpp idle_test.cpp teardown_witness.cpp slow_frames.cpp)
     install(FILES ${PROJECT_SOURCE_DIR}/tests/e2e/${file} DESTINATION ${vantrel_kit_dir}/tests/e2e)
 endforeach()
