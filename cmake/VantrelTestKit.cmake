@@ -53,7 +53,8 @@ function(vantrel_add_test_kit)
     # mutter or no window manager) or a headless Wayland one, acts as a user
     # and a window manager's pager would, and reads back what they show.
     add_library(xdriver STATIC
-        ${root}/xdriver/desktop.cpp ${root}/xdriver/process.cpp ${root}/xdriver/wayland_session.cpp)
+        ${root}/xdriver/desktop.cpp ${root}/xdriver/process.cpp ${root}/xdriver/wayland_session.cpp
+        ${root}/xdriver/wayland_nested.cpp)
     target_include_directories(xdriver PUBLIC ${root}/xdriver)
     target_link_libraries(xdriver PUBLIC X11::X11 X11::Xtst ${warnings})
     target_compile_features(xdriver PUBLIC cxx_std_17)
@@ -61,7 +62,8 @@ function(vantrel_add_test_kit)
     # The shared fixtures (an X desktop, a Wayland session) and entry; a test
     # binary adds its own test files.
     add_library(vantrel_e2e_fixture STATIC ${root}/tests/e2e/e2e_main.cpp
-        ${root}/tests/e2e/on_desktop.cpp ${root}/tests/e2e/on_wayland.cpp)
+        ${root}/tests/e2e/on_desktop.cpp ${root}/tests/e2e/on_wayland.cpp
+        ${root}/tests/e2e/on_nested.cpp)
     target_include_directories(vantrel_e2e_fixture PUBLIC ${root}/tests/e2e)
     target_link_libraries(vantrel_e2e_fixture PUBLIC xdriver GTest::gtest)
     add_library(vantrel::e2e_fixture ALIAS vantrel_e2e_fixture)

@@ -31,17 +31,6 @@ bool WindowHidden(Display* display, Window window)
            states.end();
 }
 
-void TellLoop(bool shown)
-{
-    SDL_Event event = {};
-    event.type = SDL_ACTIVEEVENT;
-    event.active.gain = shown ? 1 : 0;
-    event.active.state = SDL_APPACTIVE;
-    // A full queue loses this one change; the next property change or an
-    // unmap tells again.
-    SDL_PushEvent(&event);
-}
-
 void NoticePropertyChange(const XPropertyEvent& change)
 {
     if (change.atom != wmState && change.atom != netWmState) {
@@ -56,7 +45,7 @@ void NoticePropertyChange(const XPropertyEvent& change)
     const bool nowHidden = WindowHidden(change.display, change.window);
     if (nowHidden != hidden) {
         hidden = nowHidden;
-        TellLoop(!hidden);
+        TellLoopWindowShown(!hidden);
     }
 }
 

@@ -34,6 +34,16 @@ void SetFirstViewport();
 // A refusal is reported on standard output and otherwise ignored.
 void SwitchFullscreen();
 
+// Presents the frame drawn into the back buffer (SDL_GL_SwapBuffers). On
+// Wayland it also watches whether the compositor shows the window, and
+// ends the process at once when the connection to the compositor is lost.
+void PresentFrame();
+
+// On SDL's Wayland driver, hands the drawable's size to ResizeViewport
+// whenever it differs from the one the viewport was last given; elsewhere
+// nothing. Runs before every frame (display/wayland_drawable.cpp).
+void FollowWaylandDrawable();
+
 // Makes the OpenGL drawable follow the window to its new size, then hands
 // the drawable's size to the scene (ResizeViewport).
 void FollowWindowSize(int width, int height);
@@ -47,9 +57,14 @@ void WatchWindowState();
 
 // Ends the process with status 1 and a line on standard error when SDL is
 // on Wayland and its connection to the compositor has broken: SDL2 reports
-// that as a quit, which must not pass for the user's. Called for every
-// SDL_QUIT.
+// that as a quit, which must not pass for the user's, and after the loss
+// SDL2 and its libraries may loop or crash on the connection. A cheap call,
+// made for every SDL_QUIT and around every swap.
 void EndIfCompositorLost();
+
+// Tells the event loop, through SDL's queue, that the window was hidden
+// (a loss of SDL_APPACTIVE) or shown again (its gain), where SDL does not.
+void TellLoopWindowShown(bool shown);
 
 // Without a window manager that does fullscreen, the compatibility library
 // asks for it in vain: then the program covers the screen with its window

@@ -1,6 +1,8 @@
 // The video surface: window, OpenGL context and the fullscreen switch.
 #include "display/display.h"
 #include "display/classic_resize.h"
+#include "display/wayland_connection.h"
+#include "display/wayland_frame_watch.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -57,12 +59,35 @@ void OpenVideoSurface()
 
     SDL_FillRect(screen, nullptr, SDL_MapRGBA(screen->format, 0, 0, 0, 0));
     SDL_WM_SetCaption(windowCaption, nullptr);
+    WatchCompositor();
+}
+
+void PresentFrame()
+{
+    WatchFramesShown();
+    // Around the swap, where Mesa reads the connection: after a loss, a
+    // swap or SDL's next pump on the broken connection may crash or loop.
+    EndIfCompositorLost();
+    SDL_GL_SwapBuffers();
+    EndIfCompositorLost();
+}
+
+void TellLoopWindowShown(bool shown)
+{
+    SDL_Event event = {};
+    event.type = SDL_ACTIVEEVENT;
+    event.active.gain = shown ? 1 : 0;
+    event.active.state = SDL_APPACTIVE;
+    // A full queue loses this one change; the window's next change tells
+    // again.
+    SDL_PushEvent(&event);
 }
 
 void SetFirstViewport()
 {
     // The size asked for, whatever the window manager made of it: a resize
     // event follows where it differs.
+    NoteViewport(windowWidth, windowHeight);
     ResizeViewport(windowWidth, windowHeight);
 }
 
@@ -99,6 +124,7 @@ void FollowWindowSize(int width, int height)
             height = resized->h;
         }
     }
+    NoteViewport(width, height);
     ResizeViewport(width, height);
 }
 

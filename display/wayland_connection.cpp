@@ -51,49 +51,59 @@ bool XDisplayUsable()
 
 // SDL2's SDL_SysWMinfo as its Wayland driver fills it: the version asked
 // for, the window system, then a 64-byte union whose Wayland member begins
-// with the display.
+// with the display and the window's surface.
 struct Sdl2WindowInfo {
     Uint8 major, minor, patch;
     int subsystem;
     wl_display* display;
-    Uint8 rest[56]; // the union's other 64 - 8 bytes
+    wl_surface* surface;
+    Uint8 rest[48]; // the union's other 64 - 16 bytes
 };
 const int sdl2WaylandSubsystem = 6; // SDL_SYSWM_WAYLAND
+const Uint32 sdl2Quit = 0x100;      // SDL2's SDL_QUIT
 
-// The connection SDL's Wayland driver talks through, or null when SDL is on
-// another driver or the connection cannot be found. SDL 1.2's own window
-// information knows only X11, so the window comes from the compatibility
-// library's extension and its information from SDL2 itself, which that
-// library has already loaded.
-wl_display* SdlWaylandDisplay()
+using Sdl2EventWatch = int (*)(void* userdata, void* event);
+
+// SDL 1.2's own window information knows only X11, so the window comes
+// from the compatibility library's extension and its information from
+// SDL2 itself, which that library has already loaded. Found once the
+// window is open; null on any other driver.
+void* (*sdl12Window)() = nullptr;
+int (*sdl2WindowInfo)(void*, Sdl2WindowInfo*) = nullptr;
+wl_display* compositor = nullptr;
+
+bool SdlOnWayland()
 {
     std::array<char, 16> driver = {};
-    if (!SDL_VideoDriverName(driver.data(), static_cast<int>(driver.size())) ||
-        strcmp(driver.data(), "wayland") != 0) {
-        return nullptr;
-    }
-    void* sdl2 = dlopen("libSDL2-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD);
-    if (!sdl2) {
-        return nullptr;
-    }
-    // Functions from addresses: dlsym and GetProcAddress answer no other way.
-    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast)
-    auto* window = reinterpret_cast<void* (*)()>(SDL_GL_GetProcAddress("SDL12COMPAT_GetWindow"));
-    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast)
-    auto* windowInfo = reinterpret_cast<int (*)(void*, Sdl2WindowInfo*)>(
-        dlsym(sdl2, "SDL_GetWindowWMInfo"));
-    void* sdl2Window = window ? window() : nullptr;
-    wl_display* display = nullptr;
+    return SDL_VideoDriverName(driver.data(), static_cast<int>(driver.size())) &&
+           strcmp(driver.data(), "wayland") == 0;
+}
+
+Sdl2WindowInfo SdlWindowInfo()
+{
     Sdl2WindowInfo info = {};
+    void* sdl2Window = sdl12Window ? sdl12Window() : nullptr;
     // The oldest layout with the Wayland member asks SDL to fill the least.
     info.major = 2;
     info.patch = 6;
-    if (sdl2Window && windowInfo && windowInfo(sdl2Window, &info) &&
-        info.subsystem == sdl2WaylandSubsystem) {
-        display = info.display;
+    if (!sdl2Window || !sdl2WindowInfo || !sdl2WindowInfo(sdl2Window, &info) ||
+        info.subsystem != sdl2WaylandSubsystem) {
+        info = {};
     }
-    dlclose(sdl2);
-    return display;
+    return info;
+}
+
+// SDL2 reports a lost connection as a quit from inside its pump, and the
+// compatibility library pumps SDL2 again at once in the same call: with
+// events still queued on the broken connection, libdecor's cairo plugin
+// then loops for ever in wl_display_dispatch_pending. SDL2 hands every
+// event it queues to its watchers first, which is the last moment to end.
+int SDLCALL EndOnLostQuit(void* /*userdata*/, void* event)
+{
+    if (*static_cast<const Uint32*>(event) == sdl2Quit) {
+        EndIfCompositorLost();
+    }
+    return 1;
 }
 
 } // namespace
@@ -110,10 +120,46 @@ void PreferWaylandWithoutX()
     setenv("SDL_VIDEODRIVER", "wayland", 1);
 }
 
+void WatchCompositor()
+{
+    compositor = nullptr;
+    if (!SdlOnWayland()) {
+        return;
+    }
+    void* sdl2 = dlopen("libSDL2-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD);
+    if (!sdl2) {
+        return;
+    }
+    // Functions from addresses: dlsym and GetProcAddress answer no other way.
+    // NOLINTBEGIN(cppcoreguidelines-pro-type-reinterpret-cast)
+    sdl12Window = reinterpret_cast<void* (*)()>(SDL_GL_GetProcAddress("SDL12COMPAT_GetWindow"));
+    sdl2WindowInfo = reinterpret_cast<int (*)(void*, Sdl2WindowInfo*)>(
+        dlsym(sdl2, "SDL_GetWindowWMInfo"));
+    auto* addWatch = reinterpret_cast<void (*)(Sdl2EventWatch, void*)>(
+        dlsym(sdl2, "SDL_AddEventWatch"));
+    // NOLINTEND(cppcoreguidelines-pro-type-reinterpret-cast)
+    compositor = SdlWindowInfo().display;
+    if (compositor && addWatch) {
+        addWatch(EndOnLostQuit, nullptr);
+    }
+    // The compatibility library keeps SDL2 loaded: the functions stay.
+    dlclose(sdl2);
+}
+
+wl_display* CompositorConnection()
+{
+    return compositor;
+}
+
+wl_surface* CompositorSurface()
+{
+    // Asked each time: the compatibility library may make its window anew.
+    return compositor ? SdlWindowInfo().surface : nullptr;
+}
+
 void EndIfCompositorLost()
 {
-    wl_display* display = SdlWaylandDisplay();
-    if (!display || wl_display_get_error(display) == 0) {
+    if (!compositor || wl_display_get_error(compositor) == 0) {
         return;
     }
     // The window and the context went with the compositor; SDL's teardown

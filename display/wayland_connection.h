@@ -2,6 +2,9 @@
 // compatibility library can talk to one directly, without X.
 #pragma once
 
+struct wl_display;
+struct wl_surface;
+
 namespace vantrel {
 
 // Where there is a Wayland display but no usable X display, and the user
@@ -11,5 +14,19 @@ void PreferWaylandWithoutX();
 
 // EndIfCompositorLost, which the event loop calls, is declared with the rest
 // of the display's interface (display/display.h).
+
+// The size ResizeViewport was last given, so that the next turn compares it
+// with the drawable's.
+void NoteViewport(int width, int height);
+
+// Once the window is open: when SDL is on Wayland, finds its connection to
+// the compositor, and from then on a loss SDL reports as a quit ends the
+// process before SDL pumps the broken connection again. Elsewhere nothing.
+void WatchCompositor();
+
+// SDL's connection to the compositor, and its window's surface as it is
+// now; null unless WatchCompositor found SDL on Wayland.
+wl_display* CompositorConnection();
+wl_surface* CompositorSurface();
 
 } // namespace vantrel

@@ -42,11 +42,15 @@ InstallDisplayPackages() {
 # (openbox, and GNOME's mutter with the D-Bus session bus it needs), Xlib and
 # XTest for the driver, a headless Wayland compositor with Xwayland and the
 # tools that drive it (IPC, virtual keyboard, screen capture, jq for its
-# answers), and the runtime dependencies of the other SDL 1.2 library, whose
-# own package the tests unpack into the build tree.
+# answers), the compositors nested in a virtual X server (weston, KDE's
+# kwin_wayland; mutter is above) with libdecor's cairo plugin, which draws
+# SDL2's decorations there as on users' desktops, and the runtime
+# dependencies of the other SDL 1.2 library, whose own package the tests
+# unpack into the build tree.
 InstallEndToEndPackages() {
     InstallPackages xvfb xauth openbox mutter dbus-daemon libgl1-mesa-dri libx11-dev libxtst-dev
     InstallPackages sway xwayland wtype grim jq
+    InstallPackages weston kwin-wayland libdecor-0-plugin-1-cairo
     case "$(pkg-config --modversion sdl)" in
         1.2.1[0-9]) InstallPackages libsdl2-2.0-0 ;;
         *) InstallPackages libcaca0 libasound2 libpulse0 libx11-6 libxext6 ;;

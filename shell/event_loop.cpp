@@ -131,8 +131,9 @@ void RunEventLoop()
             // draw one frame for it.
             WaitForEvent();
         }
+        FollowWaylandDrawable();
         DrawFrame(screen);
-        SDL_GL_SwapBuffers();
+        PresentFrame();
     }
 }
 

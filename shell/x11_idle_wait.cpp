@@ -1,10 +1,5 @@
-// The wait for an event while the window is inactive. SDL 1.2's own
-// SDL_WaitEvent, in both libraries, pumps and looks at its queue every
-// 10 ms: a hundred wake-ups a second that keep the CPU out of its deep idle
-// states. Where SDL reads its events from an X connection, the program
-// sleeps in the kernel on that connection instead, and wakes only when the
-// X server sends something or a signal arrives.
-#include "shell/idle_wait.h"
+// The sleep on the X connection while the window is inactive.
+#include "shell/idle_sleeps.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -42,13 +37,6 @@ EventConnection FindEventConnection()
         // NOLINTEND(cppcoreguidelines-pro-type-union-access)
     }
     return connection;
-}
-
-bool EventQueued()
-{
-    SDL_Event event;
-    // An error ends the sleep too: SDL_WaitEvent then answers for it.
-    return SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) != 0;
 }
 
 // Sends the requests Xlib still buffers and reads, without blocking,
@@ -94,18 +82,6 @@ void ExpectWindow(const EventConnection& connection)
     }
 }
 
-// SDL answers SIGINT and SIGTERM with SDL_QUIT. They stay blocked while
-// the queue is checked and are let through only inside ppoll, so that one
-// arriving just before the sleep still ends it.
-sigset_t QuitSignals()
-{
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    return signals;
-}
-
 // Sleeps until SDL's queue holds an event. An X event SDL makes nothing of
 // (a property change, say) wakes it only to sleep again. There is no
 // timeout to fall back on, as none is needed: while the window is inactive,
@@ -142,15 +118,14 @@ void SleepOn(const EventConnection& connection)
 
 } // namespace
 
-void WaitForEvent()
+bool SleepOnX11Connection()
 {
     const EventConnection connection = FindEventConnection();
-    if (connection.display && XConnectionNumber(connection.display) >= 0) {
-        SleepOn(connection);
+    if (!connection.display || XConnectionNumber(connection.display) < 0) {
+        return false;
     }
-    // Returns at once when the sleep ended on an event, and is SDL's own
-    // wait where there is no X connection to sleep on.
-    SDL_WaitEvent(nullptr);
+    SleepOn(connection);
+    return true;
 }
 
 } // namespace vantrel

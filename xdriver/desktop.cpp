@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <poll.h>
+#include <random>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -130,28 +131,6 @@ void StartOpenbox(Desktop& desktop)
                                   WindowManagerEnvironment(desktop), desktop.folder);
 }
 
-// A session bus of the desktop's own, a child of the driver like the
-// server, so that it ends with the desktop (dbus-run-session's would
-// outlive a window manager stopped from outside).
-std::string StartSessionBus(Desktop& desktop)
-{
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) {
-        throw std::runtime_error("pipe failed");
-    }
-    desktop.sessionBus =
-        Spawn({"dbus-daemon", "--session", "--nofork", "--print-address=3"},
-              {{"XDG_RUNTIME_DIR", desktop.folder}}, desktop.folder, pipeFds[1]);
-    close(pipeFds[1]);
-    const std::string address = ReadLineFrom(pipeFds[0], desktop.sessionBus);
-    close(pipeFds[0]);
-    if (address.empty()) {
-        throw std::runtime_error("the session bus did not start: " +
-                                 ReadFile(desktop.sessionBus.errorPath));
-    }
-    return address;
-}
-
 void StartMutter(Desktop& desktop)
 {
     // Settings from the schemas' defaults in memory: nothing read from or
@@ -176,29 +155,87 @@ unsigned long ScreenPixel(Desktop& desktop, Window root)
     return pixel;
 }
 
-} // namespace
+// The desktops' own displays: above the low numbers, which Xwayland under
+// wlroots only looks at (:0 to :32), and above those people try by hand.
+const int firstDisplay = 200;
+const int displayCount = 800;
+const int serverTries = 40;
 
-void StartDesktop(Desktop& desktop, const DesktopOptions& options)
+// Starts Xvfb on display `number`; false when that display is taken, by a
+// server already there or by one that started at the same moment.
+bool TryServer(Desktop& desktop, const DesktopOptions& options, int number)
 {
-    desktop.folder = MakeScratchFolder();
     int pipeFds[2];
     if (pipe(pipeFds) != 0) {
         throw std::runtime_error("pipe failed");
     }
-    // -displayfd: the server picks a free display and writes its number.
+    // -displayfd: the server writes the number once it accepts clients.
     // -noreset: SDL's start-up probe is the only client for a moment, and a
     // server that resets then refuses the next connection.
-    std::vector<std::string> server = {"Xvfb", "-displayfd", "3", "-noreset",
-                                       "-screen", "0", "1024x768x24", "-nolisten", "tcp"};
+    std::vector<std::string> server = {"Xvfb", ":" + std::to_string(number), "-displayfd", "3",
+                                       "-noreset", "-screen", "0", options.screen,
+                                       "-nolisten", "tcp"};
     server.insert(server.end(), options.serverArguments.begin(), options.serverArguments.end());
     desktop.server = Spawn(server, {}, desktop.folder, pipeFds[1]);
     close(pipeFds[1]);
-    const std::string number = ReadLineFrom(pipeFds[0], desktop.server);
+    const std::string ready = ReadLineFrom(pipeFds[0], desktop.server);
     close(pipeFds[0]);
-    if (number.empty()) {
-        throw std::runtime_error("Xvfb did not start: " + ReadFile(desktop.server.errorPath));
+    if (ready.empty()) {
+        Stop(desktop.server);
+        return false;
     }
-    desktop.display = ":" + number;
+    desktop.display = ":" + ready;
+    return true;
+}
+
+// Parallel tests start their servers at once: each begins its search at a
+// number of its own, and moves on past a display it loses.
+void StartServer(Desktop& desktop, const DesktopOptions& options)
+{
+    std::random_device seed;
+    const int start = static_cast<int>(seed() % displayCount);
+    for (int i = 0; i < serverTries; ++i) {
+        if (TryServer(desktop, options, firstDisplay + (start + i * 7) % displayCount)) {
+            return;
+        }
+    }
+    throw std::runtime_error("Xvfb did not start: " + ReadFile(desktop.server.errorPath));
+}
+
+} // namespace
+
+std::string StartBus(Process& bus, const std::vector<std::string>& wrapper,
+                     const std::string& runtimeFolder, const std::string& folder)
+{
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) {
+        throw std::runtime_error("pipe failed");
+    }
+    std::vector<std::string> command = wrapper;
+    for (const char* arg : {"dbus-daemon", "--session", "--nofork", "--print-address=3"}) {
+        command.emplace_back(arg);
+    }
+    bus = Spawn(command, {{"XDG_RUNTIME_DIR", runtimeFolder}}, folder, pipeFds[1]);
+    close(pipeFds[1]);
+    const std::string address = ReadLineFrom(pipeFds[0], bus);
+    close(pipeFds[0]);
+    if (address.empty()) {
+        throw std::runtime_error("the session bus did not start: " + ReadFile(bus.errorPath));
+    }
+    return address;
+}
+
+// A child of the driver like the server, so that it ends with the desktop
+// (dbus-run-session's would outlive a window manager stopped from outside).
+std::string StartSessionBus(Desktop& desktop)
+{
+    return StartBus(desktop.sessionBus, {}, desktop.folder, desktop.folder);
+}
+
+void StartDesktop(Desktop& desktop, const DesktopOptions& options)
+{
+    desktop.folder = MakeScratchFolder();
+    StartServer(desktop, options);
     desktop.x = XOpenDisplay(desktop.display.c_str());
     if (!desktop.x) {
         throw std::runtime_error("cannot connect to Xvfb on " + desktop.display);
@@ -433,18 +470,25 @@ void GiveInputFocus(Desktop& desktop, Window window)
     XFlush(desktop.x);
 }
 
-std::vector<Geometry> ChildGeometries(Desktop& desktop, Window window)
+std::vector<Window> ChildWindows(Desktop& desktop, Window window)
 {
-    std::vector<Geometry> geometries;
+    std::vector<Window> windows;
     Window root, parent, *children = nullptr;
     unsigned count = 0;
     if (window && XQueryTree(desktop.x, window, &root, &parent, &children, &count)) {
-        for (unsigned i = 0; i < count; ++i) {
-            geometries.push_back(WindowGeometry(desktop, children[i]));
-        }
+        windows.assign(children, children + count);
     }
     if (children) {
         XFree(children);
+    }
+    return windows;
+}
+
+std::vector<Geometry> ChildGeometries(Desktop& desktop, Window window)
+{
+    std::vector<Geometry> geometries;
+    for (const Window child : ChildWindows(desktop, window)) {
+        geometries.push_back(WindowGeometry(desktop, child));
     }
     return geometries;
 }

@@ -38,6 +38,7 @@ enum class WindowManagerProgram { openbox, mutter };
 
 struct DesktopOptions {
     std::vector<std::string> serverArguments; // e.g. {"-extension", "GLX"}
+    std::string screen = "1024x768x24";
     bool windowManager = true;
     WindowManagerProgram program = WindowManagerProgram::openbox;
 };
@@ -50,6 +51,15 @@ bool WindowManagerNamed(const std::string& name, WindowManagerProgram& program);
 // when either does not come up in time.
 void StartDesktop(Desktop& desktop, const DesktopOptions& options = DesktopOptions());
 void StopDesktop(Desktop& desktop);
+
+// Starts a session bus of the desktop's own (desktop.sessionBus), which ends
+// with the desktop; returns its address.
+std::string StartSessionBus(Desktop& desktop);
+// Starts a D-Bus session bus as `bus`, its command after `wrapper` (which
+// may run it as another user), and returns its address; throws when it
+// does not come up.
+std::string StartBus(Process& bus, const std::vector<std::string>& wrapper,
+                     const std::string& runtimeFolder, const std::string& folder);
 
 // Kills the X server under its clients, as a crash would. The driver lets go
 // of its own connection first, since Xlib would end the driver too.
@@ -107,7 +117,8 @@ void DestroyWindow(Desktop& desktop, Window window);
 // to ask.
 void GiveInputFocus(Desktop& desktop, Window window);
 
-// The geometry of each of the window's child windows.
+// The window's child windows, bottom first, and the geometry of each.
+std::vector<Window> ChildWindows(Desktop& desktop, Window window);
 std::vector<Geometry> ChildGeometries(Desktop& desktop, Window window);
 
 // An Expose event for the whole window, sent to the client that made it,

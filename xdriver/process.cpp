@@ -26,6 +26,7 @@ void Reap(Process& process, int status)
 {
     process.ended = true;
     process.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    process.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
 }
 
 } // namespace

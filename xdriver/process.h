@@ -23,6 +23,7 @@ struct Process {
     std::string errorPath;  // its standard error
     bool ended = false;
     int status = -1;        // exit status once ended; -1 when a signal ended it
+    int signal = 0;         // the signal that ended it, if one did
 };
 
 // Starts argv[0] (searched on PATH) with the given environment changes.

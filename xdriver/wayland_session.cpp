@@ -1,5 +1,7 @@
 #include "wayland_session.h"
 
+#include "desktop.h"
+
 #include <csignal>
 #include <dirent.h>
 #include <fstream>
@@ -14,6 +16,7 @@ namespace {
 
 const Milliseconds startBound(10000);
 const Milliseconds toolBound(10000);
+const int swayTries = 4;
 
 // sway refuses to run as root; when the tests are root, the session is
 // nobody's.
@@ -46,11 +49,14 @@ void GiveToSessionUser(const std::string& path)
     }
 }
 
+// With a session bus, as on a desktop: without one, SDL2 on an X display
+// starts one of its own through dbus-launch, which would outlive the test.
 std::vector<EnvChange> ClientEnvironment(const WaylandSession& session)
 {
     return {{"XDG_RUNTIME_DIR", session.runtimeFolder},
             {"WAYLAND_DISPLAY", session.waylandDisplay},
-            {"HOME", session.runtimeFolder}};
+            {"HOME", session.runtimeFolder},
+            {"DBUS_SESSION_BUS_ADDRESS", session.busAddress}};
 }
 
 // Runs one of the session's tools to its end; its standard output, or
@@ -127,31 +133,12 @@ WaylandWindow AreaFromJq(WaylandSession& session, const std::string& json,
     return window;
 }
 
-} // namespace
-
-void StartWaylandSession(WaylandSession& session)
+// Starts sway and waits until it answers on its IPC socket; true once its
+// Xwayland's display is known too, false when sway has none.
+bool StartSway(WaylandSession& session, const std::string& config)
 {
-    session.folder = MakeScratchFolder();
-    // The session's user reads its configuration here and keeps its
-    // runtime folder inside.
-    chmod(session.folder.c_str(), 0755);
-    session.runtimeFolder = session.folder + "/runtime";
-    if (mkdir(session.runtimeFolder.c_str(), 0700) != 0) {
-        throw std::runtime_error("cannot make " + session.runtimeFolder);
-    }
-    GiveToSessionUser(session.runtimeFolder);
-
-    // No key bindings, so that every key reaches the program; windows float
-    // at the size they ask for, without borders, so that the program's own
-    // size is the window's. Matched by their shell, known when they map: a
-    // title can come later, and sway would tile the window until then.
-    const std::string config = session.folder + "/sway-config";
-    std::ofstream(config) << "default_border none\n"
-                             "default_floating_border none\n"
-                             "for_window [shell=\".*\"] floating enable\n"
-                             "focus_follows_mouse no\n"
-                             "xwayland enable\n";
-    chmod(config.c_str(), 0644);
+    session.ipcSocket.clear();
+    session.waylandDisplay.clear();
     session.compositor = Spawn(AsSessionUser({"sway", "--config", config}),
                                {{"XDG_RUNTIME_DIR", session.runtimeFolder},
                                 {"HOME", session.runtimeFolder},
@@ -172,28 +159,62 @@ void StartWaylandSession(WaylandSession& session)
         throw std::runtime_error("sway did not start: " +
                                  ReadFile(session.compositor.errorPath));
     }
-
     // Xwayland's display is in sway's environment, which only its own
     // children see. It starts when the first X client connects.
     const std::string xDisplayFile = session.runtimeFolder + "/x-display";
+    unlink(xDisplayFile.c_str());
     SwayCommand(session, "exec echo \"$DISPLAY\" > " + xDisplayFile);
-    const bool known = WaitUntil([&] {
-        const std::string text = ReadFile(xDisplayFile);
-        if (text.size() > 1 && text.back() == '\n') {
-            session.xDisplay = text.substr(0, text.size() - 1);
-            return true;
-        }
-        return false;
+    std::string text;
+    WaitUntil([&] {
+        text = ReadFile(xDisplayFile);
+        return !text.empty() && text.back() == '\n';
     }, startBound);
-    if (!known || session.xDisplay.empty()) {
-        throw std::runtime_error("sway gave no X display: " +
-                                 ReadFile(session.compositor.errorPath));
+    session.xDisplay = text.size() > 1 ? text.substr(0, text.size() - 1) : "";
+    return !session.xDisplay.empty();
+}
+
+} // namespace
+
+void StartWaylandSession(WaylandSession& session)
+{
+    session.folder = MakeScratchFolder();
+    // The session's user reads its configuration here and keeps its
+    // runtime folder inside.
+    chmod(session.folder.c_str(), 0755);
+    session.runtimeFolder = session.folder + "/runtime";
+    if (mkdir(session.runtimeFolder.c_str(), 0700) != 0) {
+        throw std::runtime_error("cannot make " + session.runtimeFolder);
+    }
+    GiveToSessionUser(session.runtimeFolder);
+    session.busAddress = StartBus(session.sessionBus, AsSessionUser({}), session.runtimeFolder,
+                                  session.folder);
+
+    // No key bindings, so that every key reaches the program; windows float
+    // at the size they ask for, without borders, so that the program's own
+    // size is the window's. Matched by their shell, known when they map: a
+    // title can come later, and sway would tile the window until then.
+    const std::string config = session.folder + "/sway-config";
+    std::ofstream(config) << "default_border none\n"
+                             "default_floating_border none\n"
+                             "for_window [shell=\".*\"] floating enable\n"
+                             "focus_follows_mouse no\n"
+                             "xwayland enable\n";
+    chmod(config.c_str(), 0644);
+    // wlroots' Xwayland looks only at displays :0 to :32; on a machine busy
+    // with other X servers it may find none free, and a later sway may.
+    for (int attempt = 1; !StartSway(session, config); ++attempt) {
+        if (attempt == swayTries) {
+            throw std::runtime_error("sway gave no X display: " +
+                                     ReadFile(session.compositor.errorPath));
+        }
+        Stop(session.compositor);
     }
 }
 
 void StopWaylandSession(WaylandSession& session)
 {
     Stop(session.compositor);
+    Stop(session.sessionBus);
     if (!session.folder.empty()) {
         RemoveFolder(session.folder);
         session.folder.clear();

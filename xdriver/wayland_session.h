@@ -16,7 +16,9 @@ struct WaylandSession {
     std::string waylandDisplay; // the compositor's socket, e.g. "wayland-1"
     std::string xDisplay;       // Xwayland's ":N"
     std::string ipcSocket;      // sway's IPC socket
+    std::string busAddress;     // the session bus of the session's own
     Process compositor;
+    Process sessionBus;
 };
 
 // Starts sway and waits until it answers on its IPC socket and Xwayland's

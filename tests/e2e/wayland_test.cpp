@@ -4,7 +4,9 @@
 #include "on_wayland.h"
 
 #include <csignal>
+#include <iostream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -82,6 +84,8 @@ TEST_P(OnWayland, FollowsAResize)
 INSTANTIATE_TEST_SUITE_P(Wayland, OnWayland, testing::Values(throughXwayland, natively),
                          RouteName);
 
+const char* const compositorLost = "vantrel: lost the connection to the Wayland compositor\n";
+
 // Wherever the compositor goes, the window goes with it: the program must
 // not report that as the user's quit.
 struct Loss {
@@ -113,7 +117,7 @@ TEST_P(LosingTheCompositor, EndsTheProgramWithStatusOneAndALine)
     EXPECT_NE(errors.find(GetParam().line), std::string::npos) << errors;
 }
 
-const char* const compositorLost = "vantrel: lost the connection to the Wayland compositor\n";
+// Before the table of losses and the hidden window's ends.
 
 INSTANTIATE_TEST_SUITE_P(
     Wayland, LosingTheCompositor,
@@ -123,6 +127,102 @@ INSTANTIATE_TEST_SUITE_P(
                     Loss{"NativeKilled", natively, SIGKILL, compositorLost},
                     Loss{"NativeTerminated", natively, SIGTERM, compositorLost}),
     [](const testing::TestParamInfo<Loss>& info) { return info.param.name; });
+
+// Hidden natively on the compositor, the program learns it only from the
+// frame callbacks the compositor stops answering: it must sleep then, and
+// draw again at once when shown. On sway a window moved to the scratchpad
+// is hidden without the client being told.
+class Hidden : public InWaylandSession {
+protected:
+    void SetUp() override { Begin(natively); }
+
+    // Starts the program and hides its window; true once it sleeps.
+    bool LaunchHidden()
+    {
+        Launch();
+        if (!AwaitWindow().found || !WaitUntil([&] { return WindowAllBlack(); }, changeBound)) {
+            ADD_FAILURE() << "no black window came up";
+            return false;
+        }
+        if (!SwayCommand(session, windowCriteria + "move scratchpad")) {
+            ADD_FAILURE() << "sway did not hide the window";
+            return false;
+        }
+        if (!WaitUntil([&] { return WakeUpsOver(Milliseconds(300)) == 0; }, changeBound)) {
+            ADD_FAILURE() << "the program does not settle into sleep while hidden";
+            return false;
+        }
+        return true;
+    }
+
+    long WakeUpsOver(Milliseconds interval)
+    {
+        const long before = VoluntaryContextSwitches(program.pid);
+        std::this_thread::sleep_for(interval);
+        return VoluntaryContextSwitches(program.pid) - before;
+    }
+};
+
+TEST_F(Hidden, SleepsAndDrawsAgainWhenShown)
+{
+    ASSERT_TRUE(LaunchHidden());
+    const long wakeUps = WakeUpsOver(Milliseconds(3000));
+    std::cout << "wake-ups over 3 s hidden: " << wakeUps << std::endl;
+    EXPECT_LE(wakeUps, 3);
+    ASSERT_TRUE(SwayCommand(session, windowCriteria + "scratchpad show"));
+    // Drawing at full speed, it waits on the compositor many times a second.
+    EXPECT_TRUE(WaitUntil([&] { return WakeUpsOver(Milliseconds(300)) > 30; }, changeBound))
+        << "the program does not draw again once shown";
+    TypeKey(session, "Escape");
+    ExpectQuitsCleanly();
+}
+
+// Every way out of the sleep works.
+struct HiddenEnd {
+    const char* name;
+    void (*end)(WaylandSession& session, Process& program);
+    int status;
+    const char* errors; // what standard error holds
+};
+
+void PrintTo(const HiddenEnd& end, std::ostream* out)
+{
+    *out << end.name;
+}
+
+class HiddenEnded : public Hidden, public testing::WithParamInterface<HiddenEnd> {};
+
+TEST_P(HiddenEnded, EndsPromptly)
+{
+    ASSERT_TRUE(LaunchHidden());
+    GetParam().end(session, program);
+    ASSERT_TRUE(WaitForExit(program, exitBound)) << "the hidden program did not end";
+    EXPECT_EQ(program.status, GetParam().status);
+    EXPECT_EQ(ReadFile(program.outputPath), "");
+    EXPECT_NE(ReadFile(program.errorPath).find(GetParam().errors), std::string::npos)
+        << ReadFile(program.errorPath);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wayland, HiddenEnded,
+    testing::Values(
+        HiddenEnd{"Closed",
+                  [](WaylandSession& session, Process& /*program*/) {
+                      SwayCommand(session, windowCriteria + "kill");
+                  },
+                  0, ""},
+        HiddenEnd{"Interrupted",
+                  [](WaylandSession& /*session*/, Process& program) { kill(program.pid, SIGINT); },
+                  0, ""},
+        HiddenEnd{"Terminated",
+                  [](WaylandSession& /*session*/, Process& program) { kill(program.pid, SIGTERM); },
+                  0, ""},
+        HiddenEnd{"CompositorKilled",
+                  [](WaylandSession& session, Process& /*program*/) {
+                      KillCompositor(session, SIGKILL);
+                  },
+                  1, compositorLost}),
+    [](const testing::TestParamInfo<HiddenEnd>& info) { return info.param.name; });
 
 // Natively, whatever DISPLAY says, as long as no X server answers there;
 // and a driver the user chose is the user's, even one that cannot work.

@@ -54,6 +54,17 @@ struct Script {
     std::vector<SDLKey> keysDownAtServer;
     // The size XGetGeometry reports for any window.
     unsigned windowWidth = 640, windowHeight = 480;
+    // SDL2 beneath the compatibility library has its window on a Wayland
+    // compositor (with videoDriver "wayland"): the connection is a socket
+    // the fake compositor feeds with what FromCompositor scripts.
+    bool waylandWindow = false;
+    // Where the connection to the compositor breaks, leaving events for
+    // SDL2 queued on it: in SDL's first pump (SDL2 then reports a quit and
+    // the compatibility library pumps again at once), or in the first swap
+    // (Mesa's read). A pump on a broken connection with events queued
+    // records "<SDL2 loops on the broken connection>" and ends the process
+    // with status 3, as libdecor's cairo plugin would loop there for ever.
+    enum class Loss { never, inSdlPump, inSwap } compositorLoss = Loss::never;
 };
 
 // The windows SDL_GetWMInfo names, and the screen the fake X server has.
@@ -122,6 +133,28 @@ struct Arrival {
 };
 void WhileAsleep(const Arrival& arrival);
 
+// What the fake compositor sends while the program sleeps on its
+// connection, one entry at a time, in order: `events` for SDL, the answer
+// to every frame callback asked so far (the window is shown), SIGTERM
+// (answered as SDL does, with SDL_QUIT at the next pump), or the end of the
+// connection. When nothing is left, "<out of input>" is recorded and SDL_QUIT
+// comes.
+struct FromCompositor {
+    Events events;
+    bool framesShown = false;
+    bool quitSignal = false;
+    bool lost = false;
+};
+void WhileAsleepOnCompositor(const FromCompositor& arrival);
+// The compositor shows the window: it answers every frame callback asked
+// so far, read from the connection by SDL's next pump.
+void ShowFrames();
+// SDL2 makes its window's surface anew (a callback asked on the old one is
+// never answered).
+void RemakeWaylandSurface();
+// The clock SDL_GetTicks reads; it starts at 0 and moves only when told.
+void AdvanceClock(Uint32 milliseconds);
+
 // The surface the fake's SDL_SetVideoMode returns.
 SDL_Surface* Surface();
 // How a surface appears in the calls: "surface" for Surface(), else
@@ -144,5 +177,8 @@ SDL_Event OfType(Uint8 type);
 void ResetConnection(bool open);
 void EnterQueue(const SDL_Event& event);
 void PumpConnection();
+void ResetCompositor();
+void PumpCompositor();
+void SwapOnCompositor();
 
 } // namespace fake

@@ -26,6 +26,7 @@ SDLMod modifiers = KMOD_NONE;
 SDL_PixelFormat format;
 SDL_Surface surface;
 SDL_Surface* current = nullptr;
+Uint32 ticks = 0;
 
 std::string Format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
 
@@ -146,6 +147,8 @@ void Reset(const Script& newScript, const std::string& newError)
 {
     script = newScript;
     ResetConnection(script.xConnection);
+    ResetCompositor();
+    ticks = 0;
     calls.clear();
     queue.clear();
     later.clear();
@@ -213,6 +216,11 @@ void Later(const std::vector<SDL_Event>& events)
 void Hold(SDLKey key)
 {
     keys[key] = SDL_PRESSED;
+}
+
+void AdvanceClock(Uint32 milliseconds)
+{
+    ticks += milliseconds;
 }
 
 SDL_Surface* Surface()
@@ -403,6 +411,8 @@ int SDL_WM_ToggleFullScreen(SDL_Surface* surface)
 
 int SDL_PollEvent(SDL_Event* event)
 {
+    // SDL pumps first; only the compositor's connection is modelled there.
+    fake::PumpCompositor();
     if (fake::queue.empty()) {
         Record("SDL_PollEvent -> none");
         return 0;
@@ -419,6 +429,7 @@ void SDL_PumpEvents(void)
 {
     Record("SDL_PumpEvents");
     fake::PumpConnection();
+    fake::PumpCompositor();
 }
 
 int SDL_PeepEvents(SDL_Event* events, int numevents, SDL_eventaction action, Uint32 mask)
@@ -452,7 +463,10 @@ int SDL_WaitEvent(SDL_Event* event)
 
 int SDL_PushEvent(SDL_Event* event)
 {
-    Record(Format("SDL_PushEvent(%s) -> %d", fake::EventText(*event).c_str(),
+    // An activation says which way it goes.
+    const std::string gain =
+        event->type == SDL_ACTIVEEVENT ? Format(", gain %d", event->active.gain) : "";
+    Record(Format("SDL_PushEvent(%s%s) -> %d", fake::EventText(*event).c_str(), gain.c_str(),
                   fake::script.pushResult));
     if (fake::script.pushResult == -1) {
         fake::error = "event queue full";
@@ -483,9 +497,16 @@ void SDL_SetModState(SDLMod modstate)
     fake::modifiers = modstate;
 }
 
+// Not recorded: asked on every frame on Wayland, and it changes nothing.
+Uint32 SDL_GetTicks(void)
+{
+    return fake::ticks;
+}
+
 void SDL_GL_SwapBuffers(void)
 {
     Record("SDL_GL_SwapBuffers");
+    fake::SwapOnCompositor();
     fake::Arrive();
 }
 

@@ -39,8 +39,9 @@ std::vector<std::string> Lines(const std::string& text)
 ChildResult RunInChild(const std::function<void()>& body)
 {
     FILE* output = tmpfile();
+    FILE* errors = tmpfile();
     FILE* calls = tmpfile();
-    if (!output || !calls) {
+    if (!output || !errors || !calls) {
         perror("tmpfile");
         abort();
     }
@@ -53,6 +54,7 @@ ChildResult RunInChild(const std::function<void()>& body)
     if (child == 0) {
         alarm(childSeconds);
         dup2(fileno(output), STDOUT_FILENO);
+        dup2(fileno(errors), STDERR_FILENO);
         // The calls made before the fork are the child's too.
         for (const std::string& call : fake::Calls()) {
             const std::string line = call + "\n";
@@ -70,6 +72,7 @@ ChildResult RunInChild(const std::function<void()>& body)
     ChildResult result;
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     result.output = ReadAll(output);
+    result.errors = ReadAll(errors);
     result.calls = Lines(ReadAll(calls));
     return result;
 }

@@ -11,6 +11,7 @@
 struct ChildResult {
     int status = -1;                // exit status; -1 when killed by a signal
     std::string output;             // standard output
+    std::string errors;             // standard error
     std::vector<std::string> calls; // ends with "<returned>" when body returned
 };
 

@@ -2,6 +2,7 @@
 // the X connection, what wakes it and what lets it sleep on, and where it
 // leaves the waiting to SDL.
 #include "display/display.h"
+#include "display/wayland_connection.h"
 #include "shell/idle_wait.h"
 #include "shell/shell.h"
 
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <string>
 #include <unistd.h>
@@ -153,5 +155,108 @@ TEST(IdleWait, TheLoopDrawsOneFramePerEventNotPerXWakeUp)
                     {pump, queued, sdlWait, "DrawFrame(surface)", "SDL_GL_SwapBuffers",
                      "SDL_PollEvent -> SDL_VIDEOEXPOSE", "SDL_PollEvent -> SDL_QUIT"}}));
 }
+
+} // namespace
+
+namespace {
+
+// On a Wayland compositor: the sleep on its connection, once the frame
+// watch has told the loop that nobody sees the window.
+struct WaylandWait {
+    const char* name;
+    std::vector<fake::FromCompositor> arrivals;
+    Calls calls; // from the sleep on
+    Uint8 wokenBy;
+};
+
+void PrintTo(const WaylandWait& wait, std::ostream* out)
+{
+    *out << wait.name;
+}
+
+const std::string announced = "wl_display_prepare_read_queue -> 0";
+const std::string read = "wl_display_read_events";
+// One look that finds nothing, then the sleep and what it reads.
+const Calls sleepsOnCompositor = {pump, nothingQueued, announced, read};
+
+fake::FromCompositor Shown()
+{
+    fake::FromCompositor shown;
+    shown.framesShown = true;
+    return shown;
+}
+
+fake::FromCompositor QuitSignal()
+{
+    fake::FromCompositor signal;
+    signal.quitSignal = true;
+    return signal;
+}
+
+class WaylandWaitTest : public testing::TestWithParam<WaylandWait> {};
+
+TEST_P(WaylandWaitTest, SleepsOnTheConnectionUntilAnEventIsQueued)
+{
+    fake::Script script;
+    script.videoDriver = "wayland";
+    script.waylandWindow = true;
+    fake::Reset(script);
+    const ChildResult run = RunInChild([] {
+        WatchCompositor();
+        fake::Later({}); // nothing comes during the two frames
+        fake::Later({});
+        PresentFrame();        // asks for a frame callback
+        fake::AdvanceClock(500);
+        PresentFrame();        // unanswered: hidden
+        SDL_Event told;
+        SDL_PollEvent(&told); // the loop takes that in
+        for (const fake::FromCompositor& arrival : GetParam().arrivals) {
+            fake::WhileAsleepOnCompositor(arrival);
+        }
+        fake::Record("<sleeps>");
+        WaitForEvent();
+        SDL_Event event;
+        fake::Record(SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) == 1 &&
+                             event.type == GetParam().wokenBy
+                         ? "<woken as expected>"
+                         : "<woken by another event>");
+        sigset_t blocked;
+        sigprocmask(SIG_BLOCK, nullptr, &blocked);
+        if (sigismember(&blocked, SIGTERM) || sigismember(&blocked, SIGINT)) {
+            fake::Record("<quit signals left blocked>");
+        }
+    });
+    const auto from = std::find(run.calls.begin(), run.calls.end(), "<sleeps>");
+    ASSERT_NE(from, run.calls.end());
+    Calls expected = GetParam().calls;
+    expected.insert(expected.end(), {sdlWait, queued, "<woken as expected>", "<returned>"});
+    EXPECT_EQ(Calls(from + 1, run.calls.end()), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wayland, WaylandWaitTest,
+    testing::Values(
+        WaylandWait{"WokenByInput", {{{fake::KeyDown(SDLK_a)}}},
+                    Join({sleepsOnCompositor, {pump, queued}}), SDL_KEYDOWN},
+        WaylandWait{"WokenByAClose", {{{fake::OfType(SDL_QUIT)}}},
+                    Join({sleepsOnCompositor, {pump, queued}}), SDL_QUIT},
+        // The compositor's traffic that makes no SDL event keeps it asleep.
+        WaylandWait{"NothingForSdlKeepsItAsleep", {{{}}, {{}}, {{fake::OfType(SDL_QUIT)}}},
+                    Join({sleepsOnCompositor, sleepsOnCompositor, sleepsOnCompositor,
+                          {pump, queued}}),
+                    SDL_QUIT},
+        // Shown again: the answer to the frame callback ends the sleep with
+        // an activation, and the loop draws again.
+        WaylandWait{"ShownAgain", {Shown()},
+                    Join({sleepsOnCompositor,
+                          {pump, nothingQueued, "wl_callback_destroy",
+                           "SDL_PushEvent(SDL_ACTIVEEVENT, gain 1) -> 0", pump, queued}}),
+                    SDL_ACTIVEEVENT},
+        // SIGTERM the moment before the sleep begins still ends it.
+        WaylandWait{"ASignalEndsTheSleep", {QuitSignal()},
+                    Join({{pump, nothingQueued, announced, "wl_display_cancel_read"},
+                          {pump, queued}}),
+                    SDL_QUIT}),
+    [](const testing::TestParamInfo<WaylandWait>& info) { return info.param.name; });
 
 } // namespace

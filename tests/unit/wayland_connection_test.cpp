@@ -2,12 +2,14 @@
 // compositor.
 #include "display/display.h"
 #include "display/wayland_connection.h"
+#include "shell/shell.h"
 
 #include "fake_platform/fake_platform.h"
 #include "support/child_process.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -101,5 +103,163 @@ TEST(Display, AQuitOnAnIntactConnectionGoesOn)
         EXPECT_EQ(run.calls, Calls{"<returned>"}) << driver;
     }
 }
+
+} // namespace
+
+namespace {
+
+const std::string compositorLost = "vantrel: lost the connection to the Wayland compositor\n";
+const std::string sdl2Loops = "<SDL2 loops on the broken connection>";
+
+// SDL2's window on a compositor, open as the program has it once
+// OpenVideoSurface has returned, and the loop's flags as StartApp sets them.
+fake::Script OnCompositor()
+{
+    fake::Script script;
+    script.videoDriver = "wayland";
+    script.waylandWindow = true;
+    script.videoModeSet = true;
+    return script;
+}
+
+void OpenOnCompositor()
+{
+    screen = fake::Surface();
+    appActive = mouseFocus = inputFocus = true;
+    WatchCompositor();
+}
+
+struct Loss {
+    const char* name;
+    fake::Script::Loss where;
+    fake::Events queued; // before the loop starts
+    std::vector<fake::FromCompositor> whileAsleep;
+};
+
+void PrintTo(const Loss& loss, std::ostream* out)
+{
+    *out << loss.name;
+}
+
+class LosingTheCompositorTest : public testing::TestWithParam<Loss> {};
+
+// Wherever the connection breaks, the program ends with status 1 and its
+// line before SDL2 pumps the broken connection again.
+TEST_P(LosingTheCompositorTest, EndsTheProgramBeforeSdlPumpsTheBrokenConnection)
+{
+    fake::Script script = OnCompositor();
+    script.compositorLoss = GetParam().where;
+    fake::Reset(script);
+    const ChildResult run = RunInChild([&] {
+        OpenOnCompositor();
+        fake::Queue(GetParam().queued);
+        for (const fake::FromCompositor& arrival : GetParam().whileAsleep) {
+            fake::WhileAsleepOnCompositor(arrival);
+        }
+        RunEventLoop();
+    });
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors, compositorLost);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(std::count(run.calls.begin(), run.calls.end(), sdl2Loops), 0);
+}
+
+fake::FromCompositor Lost()
+{
+    fake::FromCompositor lost;
+    lost.lost = true;
+    return lost;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wayland, LosingTheCompositorTest,
+    testing::Values(
+        // SDL2 reports the quit, and the compatibility library pumps on.
+        Loss{"InSdlsPump", fake::Script::Loss::inSdlPump, {}, {}},
+        // Mesa's read in the swap; SDL's next pump would loop.
+        Loss{"InTheSwap", fake::Script::Loss::inSwap, {}, {}},
+        // While the hidden window sleeps on the connection.
+        Loss{"WhileAsleep", fake::Script::Loss::never, {fake::Active(0, SDL_APPACTIVE)},
+             {fake::FromCompositor{{}}, Lost()}}),
+    [](const testing::TestParamInfo<Loss>& info) { return info.param.name; });
+
+// What the frame watch does at each frame presented.
+enum class Step { present, wait499, wait1, wait1000, show, remakeSurface };
+
+struct Watch {
+    const char* name;
+    std::vector<Step> steps;
+    Calls calls; // those the watch makes, and each swap
+};
+
+void PrintTo(const Watch& watch, std::ostream* out)
+{
+    *out << watch.name;
+}
+
+const std::string ask = "wl_surface_frame(surface 0)";
+const std::string swap = "SDL_GL_SwapBuffers";
+const std::string answered = "wl_callback_destroy"; // by the program, once answered
+const std::string hidden = "SDL_PushEvent(SDL_ACTIVEEVENT, gain 0) -> 0";
+const std::string shown = "SDL_PushEvent(SDL_ACTIVEEVENT, gain 1) -> 0";
+
+void Take(Step step)
+{
+    switch (step) {
+    case Step::present: PresentFrame(); break;
+    case Step::wait499: fake::AdvanceClock(499); break;
+    case Step::wait1: fake::AdvanceClock(1); break;
+    case Step::wait1000: fake::AdvanceClock(1000); break;
+    case Step::show: fake::ShowFrames(); break;
+    case Step::remakeSurface: fake::RemakeWaylandSurface(); break;
+    }
+}
+
+class FrameWatchTest : public testing::TestWithParam<Watch> {};
+
+TEST_P(FrameWatchTest, TellsTheLoopWhenNobodySeesTheWindowAndWhenItIsShown)
+{
+    fake::Reset(OnCompositor());
+    const ChildResult run = RunInChild([] {
+        OpenOnCompositor();
+        for (const Step step : GetParam().steps) {
+            Take(step);
+        }
+    });
+    Calls made;
+    for (const std::string& call : run.calls) {
+        if (call.rfind("SDL_GL_GetProcAddress", 0) != 0 && call != "wl_display_create_queue" &&
+            call != "<returned>" && call != "<out of input>") {
+            made.push_back(call);
+        }
+    }
+    EXPECT_EQ(made, GetParam().calls);
+    EXPECT_EQ(run.status, 0);
+}
+
+using S = Step;
+
+INSTANTIATE_TEST_SUITE_P(
+    Wayland, FrameWatchTest,
+    testing::Values(
+        // One request at a time, each answered within the limit.
+        Watch{"AnsweredFramesTellNothing",
+              {S::present, S::wait499, S::present, S::show, S::wait499, S::present},
+              {ask, swap, swap, answered, ask, swap}},
+        Watch{"UnansweredForHalfASecondIsHiddenOnce",
+              {S::present, S::wait499, S::present, S::wait1, S::present, S::wait1000, S::present},
+              {ask, swap, swap, hidden, swap, swap}},
+        Watch{"TheAnswerShowsItAgain",
+              {S::present, S::wait499, S::wait1, S::present, S::show, S::present},
+              {ask, swap, hidden, swap, answered, shown, ask, swap}},
+        // An answer after a short wait: it was never hidden.
+        Watch{"ALateAnswerBeforeTheLimitTellsNothing",
+              {S::present, S::wait499, S::show, S::wait1, S::present},
+              {ask, swap, answered, ask, swap}},
+        // The old surface's callback would never be answered.
+        Watch{"ASurfaceMadeAnewIsAskedAnew",
+              {S::present, S::remakeSurface, S::wait1000, S::present},
+              {ask, swap, "wl_callback_destroy", "wl_surface_frame(surface 1)", swap}}),
+    [](const testing::TestParamInfo<Watch>& info) { return info.param.name; });
 
 } // namespace

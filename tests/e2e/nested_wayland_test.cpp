@@ -1,0 +1,197 @@
+// The shipped program on the compositors of Wayland desktops, each nested
+// in a virtual X server: weston, KDE's kwin_wayland and GNOME's mutter,
+// natively on the compatibility library and through their Xwayland on both
+// libraries (GNOME's default for X programs). Every check is what the user
+// sees on the compositor's output, and nothing the session started may
+// outlive it.
+#include "on_nested.h"
+
+#include <X11/keysym.h>
+
+#include <csignal>
+#include <iostream>
+#include <string>
+
+namespace {
+
+const unsigned long black = 0x000000;
+const int windowWidth = 640, windowHeight = 480;
+const int cursorSize = 32;
+
+// vantrel's window is black all over.
+class OnCompositor : public OnNestedCompositor {
+protected:
+    // kwin, without a desktop shell, shows a black background, on which
+    // vantrel's black window cannot be seen.
+    bool SeesWindow() const { return GetParam().compositor != Compositor::kwin; }
+    // The program's window on the output, once it shows a black area of
+    // its size; on kwin, once the program is drawing. False if it never does.
+    bool AwaitWindow(Area& window);
+    Area BlackArea() { return AreaOfColour(OutputPicture(session), black); }
+    bool CoversTheOutput();
+    void CloseWindow(const Area& window);
+};
+
+bool OnCompositor::AwaitWindow(Area& window)
+{
+    if (!SeesWindow()) {
+        // Start-up costs some 0.1 s of CPU; drawing at full speed, far more.
+        return WaitUntil([&] { return !Running(program) || CpuSeconds(program.pid) > 0.5; },
+                         windowBound) && Running(program);
+    }
+    WaitUntil([&] {
+        window = BlackArea();
+        return (window.width == windowWidth && window.height == windowHeight) ||
+               !Running(program);
+    }, windowBound);
+    return window.width == windowWidth && window.height == windowHeight;
+}
+
+bool OnCompositor::CoversTheOutput()
+{
+    // All black but for the corner where the compositor draws its cursor.
+    const Picture picture = OutputPicture(session);
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const bool cursor = x >= picture.width - cursorSize && y >= picture.height - cursorSize;
+            if (!cursor && picture.At(x, y) != black) {
+                return false;
+            }
+        }
+    }
+    return !picture.pixels.empty();
+}
+
+void OnCompositor::CloseWindow(const Area& window)
+{
+    if (GetParam().compositor != Compositor::weston) {
+        PressInWindow(window, {XK_Alt_L, XK_F4});
+        return;
+    }
+    // weston has no key for it: the close button at the right end of the
+    // title bar, which libdecor or weston's own frame draws above the window.
+    // weston's frame for an X window may take a first click for its own, as
+    // a user then clicks again.
+    WaitUntil([&] {
+        ClickOutput(session, window.x + window.width - 15, window.y - 13);
+        return WaitForExit(program, Milliseconds(1000));
+    }, exitBound);
+}
+
+TEST_P(OnCompositor, OpensABlack640x480WindowAndQuitsOnEscape)
+{
+    Launch();
+    Area window;
+    ASSERT_TRUE(AwaitWindow(window)) << "no black 640x480 window on the output";
+    QuitWithEscape(window);
+}
+
+TEST_P(OnCompositor, ClosingTheWindowQuitsWithStatusZero)
+{
+    Launch();
+    Area window;
+    ASSERT_TRUE(AwaitWindow(window));
+    CloseWindow(window);
+    ExpectQuitsCleanly();
+}
+
+TEST_P(OnCompositor, F1SwitchesToFullscreenAndBack)
+{
+    if (ClassicFullscreenUnsettled()) {
+        GTEST_SKIP() << "the classic library's own fullscreen under a nested compositor's "
+                        "Xwayland is not settled";
+    }
+    Launch();
+    Area window;
+    ASSERT_TRUE(AwaitWindow(window));
+    if (SeesWindow()) {
+        ASSERT_FALSE(CoversTheOutput());
+    }
+    PressInWindow(window, {XK_F1});
+    if (SeesWindow()) {
+        EXPECT_TRUE(WaitUntil([&] { return CoversTheOutput(); }, changeBound))
+            << "the program does not cover the output after F1";
+    }
+    ASSERT_TRUE(Running(program));
+    PressInWindow(Area(), {XK_F1});
+    if (SeesWindow()) {
+        EXPECT_TRUE(WaitUntil([&] {
+            const Area area = BlackArea();
+            return area.width == windowWidth && area.height == windowHeight;
+        }, changeBound)) << "the black 640x480 window is not back after the second F1";
+    }
+    ASSERT_TRUE(Running(program));
+    QuitWithEscape(window);
+}
+
+TEST_P(OnCompositor, SleepsWhileMinimisedAndDrawsAgainWhenRestored)
+{
+    if (GetParam().compositor == Compositor::weston) {
+        GTEST_SKIP() << "weston has no key that minimises, and without its panel nothing that "
+                        "restores";
+    }
+    Launch();
+    Area window;
+    ASSERT_TRUE(AwaitWindow(window));
+    // The compositors' own keys: kwin's Meta+Page Down, mutter's Super+H.
+    const unsigned long minimise = GetParam().compositor == Compositor::kwin ? XK_Page_Down : XK_h;
+    PressInWindow(window, {XK_Super_L, minimise});
+    EXPECT_TRUE(WaitUntil([&] { return CpuOver(Milliseconds(250)) < 0.02; }, changeBound))
+        << "the program keeps using CPU time while minimised";
+    const double minimised = CpuOver(Milliseconds(2000));
+    std::cout << "CPU seconds over 2 s minimised: " << minimised << std::endl;
+    EXPECT_LT(minimised, 0.1);
+
+    // Alt+Tab brings back the one window there is.
+    PressKeys(session, {XK_Alt_L, XK_Tab});
+    // A tenth of a core at least, even on a machine busy with other tests.
+    EXPECT_TRUE(WaitUntil([&] { return CpuOver(Milliseconds(500)) > 0.05; }, changeBound))
+        << "the program does not draw continuously after being restored";
+    if (SeesWindow()) {
+        EXPECT_TRUE(WaitUntil([&] {
+            const Area area = BlackArea();
+            return area.width == windowWidth && area.height == windowHeight;
+        }, changeBound)) << "the black 640x480 window is not back";
+    }
+    QuitWithEscape(window);
+}
+
+INSTANTIATE_TEST_SUITE_P(Nested, OnCompositor, testing::ValuesIn(nestedSettings), SettingName);
+
+// Wherever the compositor goes, the window goes with it: never a hang,
+// never the user's quit.
+class LosingTheNestedCompositor : public OnCompositor {};
+
+void ExpectEndsWithStatusOne(Process& program, bool native)
+{
+    ASSERT_TRUE(WaitForExit(program, exitBound)) << "the program outlived its compositor";
+    EXPECT_EQ(program.status, 1) << "signal " << program.signal;
+    EXPECT_EQ(ReadFile(program.outputPath), "");
+    // Through Xwayland, Xlib's own words for a lost display.
+    const std::string errors = ReadFile(program.errorPath);
+    const char* line = native ? "vantrel: lost the connection to the Wayland compositor\n" : "X";
+    EXPECT_NE(errors.find(line), std::string::npos) << errors;
+}
+
+TEST_P(LosingTheNestedCompositor, ByTerminationEndsTheProgramWithStatusOne)
+{
+    Launch();
+    Area window;
+    ASSERT_TRUE(AwaitWindow(window));
+    KillNestedCompositor(session, SIGTERM);
+    ExpectEndsWithStatusOne(program, GetParam().native);
+}
+
+TEST_P(LosingTheNestedCompositor, ByKillEndsTheProgramWithStatusOne)
+{
+    Launch();
+    Area window;
+    ASSERT_TRUE(AwaitWindow(window));
+    KillNestedCompositor(session, SIGKILL);
+    ExpectEndsWithStatusOne(program, GetParam().native);
+}
+
+INSTANTIATE_TEST_SUITE_P(Nested, LosingTheNestedCompositor, testing::ValuesIn(nestedSettings),
+                         SettingName);
+
+} // namespace

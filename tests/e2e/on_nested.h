@@ -1,0 +1,53 @@
+// The fixture of the end-to-end tests on a compositor nested in a virtual X
+// server: a fresh session of the compositor in each setting, and the program
+// under test started in it, natively or through the compositor's Xwayland.
+#pragma once
+
+#include "on_desktop.h"
+#include "wayland_nested.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+struct Setting {
+    const char* name;
+    Compositor compositor;
+    bool native; // on the compositor itself, not through Xwayland
+};
+
+void PrintTo(const Setting& setting, std::ostream* out);
+std::string SettingName(const testing::TestParamInfo<Setting>& info);
+
+// Every compositor, natively and through its Xwayland.
+extern const std::vector<Setting> nestedSettings;
+
+class OnNestedCompositor : public testing::TestWithParam<Setting> {
+protected:
+    // Skips the test where the library under test cannot take the setting's
+    // route; asserts that nothing the session started outlives it.
+    void SetUp() override;
+    void TearDown() override;
+
+    void Launch();
+    // A click at the area's centre, or the output's where the area is
+    // empty, then the keys: they go to the window the user last clicked in.
+    void PressInWindow(const Area& window, const std::vector<unsigned long>& keysyms);
+    void ExpectQuitsCleanly();
+    // Escape in the window, again as a user would while the program is
+    // still there (on a loaded machine a press may end before the program
+    // looks at the keyboard), then ExpectQuitsCleanly.
+    void QuitWithEscape(const Area& window);
+    // The classic library's own fullscreen through a nested compositor's
+    // Xwayland: measured, the keys no longer reach the program afterwards,
+    // or its X connection is lost (mutter). Checked only with
+    // VANTREL_CHECK_CLASSIC_FULLSCREEN set.
+    bool ClassicFullscreenUnsettled() const;
+    // The CPU time the program uses over the interval.
+    double CpuOver(Milliseconds interval);
+
+    NestedSession session;
+    Process program;
+};

@@ -1,0 +1,147 @@
+// The square example on the compositors of Wayland desktops: fullscreen
+// fills the output, with the square centred, wherever the compositor gives
+// the window its size.
+#include "on_nested.h"
+#include "picture_checks.h"
+
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+
+namespace {
+
+const Rgb amber = {255, 153, 26};
+const Rgb ground = {13, 26, 77};
+
+class SquareOnCompositor : public OnNestedCompositor {
+protected:
+    // The square as the output shows it.
+    Box SquareShown()
+    {
+        return Bounds(OutputPicture(session), [](unsigned long p) { return Near(p, amber); });
+    }
+
+    // What the program draws, the ground and the square.
+    Box Drawn()
+    {
+        return Bounds(OutputPicture(session),
+                      [](unsigned long p) { return Near(p, ground) || Near(p, amber); });
+    }
+
+    // Waits until the whole output shows the square upright and centred,
+    // half as tall as the output's shorter side; says what it saw otherwise.
+    testing::AssertionResult FillsTheOutput()
+    {
+        std::ostringstream seen;
+        const bool shown = WaitUntil([&] {
+            const Picture picture = OutputPicture(session);
+            const int width = picture.width, height = picture.height;
+            const Box square = Bounds(picture, [](unsigned long p) { return Near(p, amber); });
+            const int side = std::min(width, height) / 2;
+            seen.str("");
+            seen << "on " << width << "x" << height << ", amber " << square << ", corners "
+                 << ToRgb(picture.At(0, 0)) << " " << ToRgb(picture.At(width - 1, 0)) << " "
+                 << ToRgb(picture.At(0, height - 1));
+            // The bottom right corner holds the compositor's cursor.
+            return std::abs(square.Width() - side) <= 2 && std::abs(square.Height() - side) <= 2 &&
+                   std::abs(square.left + square.right - width) <= 2 &&
+                   std::abs(square.top + square.bottom - height) <= 2 &&
+                   Near(picture.At(0, 0), ground) && Near(picture.At(width - 1, 0), ground) &&
+                   Near(picture.At(0, height - 1), ground);
+        }, changeBound);
+        if (shown) {
+            return testing::AssertionSuccess();
+        }
+        return testing::AssertionFailure() << seen.str();
+    }
+
+    // As a user maximises a window there, by the compositor's keys.
+    void Maximise(const Area& window)
+    {
+        switch (GetParam().compositor) {
+        case Compositor::weston:
+            PressInWindow(window, {XK_Super_L, XK_Shift_L, XK_M});
+            break;
+        case Compositor::kwin:
+            PressInWindow(window, {XK_Super_L, XK_Page_Up});
+            break;
+        case Compositor::mutter:
+            PressInWindow(window, {XK_Super_L, XK_Up});
+            break;
+        }
+    }
+
+    // Waits until the program's picture, the ground and the square, is
+    // wider than 640 and taller than 480, with the square centred in it and
+    // half as tall as its shorter side.
+    testing::AssertionResult ShowsTheSquareInAWiderWindow()
+    {
+        std::ostringstream seen;
+        const bool shown = WaitUntil([&] {
+            const Box drawn = Drawn();
+            const Box square = SquareShown();
+            const int side = std::min(drawn.Width(), drawn.Height()) / 2;
+            seen.str("");
+            seen << "drawn " << drawn << ", amber " << square;
+            return drawn.Width() > 640 && drawn.Height() > 480 &&
+                   std::abs(square.Width() - side) <= 2 && std::abs(square.Height() - side) <= 2 &&
+                   std::abs(square.left + square.right - drawn.left - drawn.right) <= 2 &&
+                   std::abs(square.top + square.bottom - drawn.top - drawn.bottom) <= 2;
+        }, changeBound);
+        if (shown) {
+            return testing::AssertionSuccess();
+        }
+        return testing::AssertionFailure() << seen.str();
+    }
+};
+
+TEST_P(SquareOnCompositor, FullscreenFillsTheOutputWithTheSquareCentred)
+{
+    if (ClassicFullscreenUnsettled()) {
+        GTEST_SKIP() << "the classic library's own fullscreen under a nested compositor's "
+                        "Xwayland is not settled";
+    }
+    Launch();
+    Box square;
+    ASSERT_TRUE(WaitUntil([&] {
+        square = SquareShown();
+        return square.Height() == 240 || !Running(program);
+    }, windowBound)) << "no square of a 640x480 window on the output";
+    const Area inside = {square.left, square.top, square.Width(), square.Height()};
+    PressInWindow(inside, {XK_F1});
+    EXPECT_TRUE(FillsTheOutput()) << "after F1";
+    PressInWindow(Area(), {XK_F1});
+    EXPECT_TRUE(WaitUntil([&] { return (square = SquareShown()).Height() == 240; }, changeBound))
+        << "the 640x480 window's square is not back after the second F1: amber " << square;
+    QuitWithEscape(inside);
+}
+
+TEST_P(SquareOnCompositor, MaximisedTheSquareStaysCentredInTheLargerWindow)
+{
+    if (GetParam().compositor == Compositor::weston && !GetParam().native) {
+        // Measured: the square follows the larger window, centred in it.
+        GTEST_SKIP() << "weston's X window manager makes an X window as large as the output "
+                        "without moving it there: part of it lies beyond the output, where "
+                        "it cannot be read back";
+    }
+    Launch();
+    Box square;
+    ASSERT_TRUE(WaitUntil([&] {
+        square = SquareShown();
+        return square.Height() == 240 || !Running(program);
+    }, windowBound)) << "no square of a 640x480 window on the output";
+    const Area inside = {square.left, square.top, square.Width(), square.Height()};
+    // The window's own area: the square's centre less half the window.
+    const Area window = {inside.x + inside.width / 2 - 320, inside.y + inside.height / 2 - 240,
+                         640, 480};
+    Maximise(window);
+    EXPECT_TRUE(ShowsTheSquareInAWiderWindow()) << "after maximising";
+    QuitWithEscape(inside);
+}
+
+INSTANTIATE_TEST_SUITE_P(Nested, SquareOnCompositor, testing::ValuesIn(nestedSettings),
+                         SettingName);
+
+} // namespace
