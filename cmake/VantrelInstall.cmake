@@ -26,14 +26,16 @@ install(FILES ${PROJECT_BINARY_DIR}/vantrelConfig.cmake
 
 # The test kit's sources, laid out as in vantrel's tree: a project builds
 # them with its own tests.
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/xdriver/ DESTINATION ${vantrel_kit_dir}/xdriver)
-foreach(file e2e_main.cpp on_desktop.cpp on_desktop.h on_wayland.cpp on_wayland.h on_nested.cpp on_nested.h
-        e2e_test.cpp idle_test.cpp teardown_witness.cpp slow_frames.cpp)
-    install(FILES ${PROJECT_SOURCE_DIR}/tests/e2e/${file} DESTINATION ${vantrel_kit_dir}/tests/e2e)
+vantrel_test_kit_parts()
+foreach(source ${kit_driver} ${kit_fixture} ${kit_pictures} ${kit_checks} ${kit_preloaded})
+    get_filename_component(folder ${source} DIRECTORY)
+    string(REGEX REPLACE "\\.cpp$" ".h" header ${source})
+    set(files ${PROJECT_SOURCE_DIR}/${source})
+    if(EXISTS ${PROJECT_SOURCE_DIR}/${header})
+        list(APPEND files ${PROJECT_SOURCE_DIR}/${header})
+    endif()
+    install(FILES ${files} DESTINATION ${vantrel_kit_dir}/${folder})
 endforeach()
-install(FILES ${PROJECT_SOURCE_DIR}/tests/examples/picture_checks.cpp
-    ${PROJECT_SOURCE_DIR}/tests/examples/picture_checks.h
-    DESTINATION ${vantrel_kit_dir}/tests/examples)
 install(FILES ${PROJECT_SOURCE_DIR}/tests/sanitizers/lsan.supp
     DESTINATION ${vantrel_kit_dir}/tests/sanitizers)
 install(FILES ${PROJECT_SOURCE_DIR}/cmake/OtherSdl.cmake DESTINATION ${vantrel_kit_dir}/cmake)

@@ -33,6 +33,19 @@ endif()
 # Kept where a function called from any folder finds it.
 set_property(GLOBAL PROPERTY vantrel_test_kit_root ${vantrel_test_kit_root})
 
+# The kit's sources by part, relative to its root: what vantrel_add_test_kit
+# builds, and what the package installs for it (with the headers beside
+# them).
+macro(vantrel_test_kit_parts)
+    set(kit_driver xdriver/desktop.cpp xdriver/process.cpp xdriver/wayland_session.cpp
+        xdriver/wayland_nested.cpp)
+    set(kit_fixture tests/e2e/e2e_main.cpp tests/e2e/on_desktop.cpp tests/e2e/on_wayland.cpp
+        tests/e2e/on_nested.cpp)
+    set(kit_pictures tests/examples/picture_checks.cpp)
+    set(kit_checks tests/e2e/e2e_test.cpp tests/e2e/idle_test.cpp)
+    set(kit_preloaded tests/e2e/teardown_witness.cpp tests/e2e/slow_frames.cpp)
+endmacro()
+
 # Makes the kit's targets, once, in the folder of the first caller.
 function(vantrel_add_test_kit)
     if(TARGET vantrel_e2e_fixture)
@@ -52,24 +65,25 @@ function(vantrel_add_test_kit)
     # The driver: starts programs on a virtual X desktop (Xvfb with openbox,
     # mutter or no window manager) or a headless Wayland one, acts as a user
     # and a window manager's pager would, and reads back what they show.
-    add_library(xdriver STATIC
-        ${root}/xdriver/desktop.cpp ${root}/xdriver/process.cpp ${root}/xdriver/wayland_session.cpp
-        ${root}/xdriver/wayland_nested.cpp)
+    vantrel_test_kit_parts()
+    list(TRANSFORM kit_driver PREPEND ${root}/)
+    list(TRANSFORM kit_fixture PREPEND ${root}/)
+    list(TRANSFORM kit_pictures PREPEND ${root}/)
+    list(TRANSFORM kit_checks PREPEND ${root}/)
+    add_library(xdriver STATIC ${kit_driver})
     target_include_directories(xdriver PUBLIC ${root}/xdriver)
     target_link_libraries(xdriver PUBLIC X11::X11 X11::Xtst ${warnings})
     target_compile_features(xdriver PUBLIC cxx_std_17)
 
     # The shared fixtures (an X desktop, a Wayland session) and entry; a test
     # binary adds its own test files.
-    add_library(vantrel_e2e_fixture STATIC ${root}/tests/e2e/e2e_main.cpp
-        ${root}/tests/e2e/on_desktop.cpp ${root}/tests/e2e/on_wayland.cpp
-        ${root}/tests/e2e/on_nested.cpp)
+    add_library(vantrel_e2e_fixture STATIC ${kit_fixture})
     target_include_directories(vantrel_e2e_fixture PUBLIC ${root}/tests/e2e)
     target_link_libraries(vantrel_e2e_fixture PUBLIC xdriver GTest::gtest)
     add_library(vantrel::e2e_fixture ALIAS vantrel_e2e_fixture)
 
     # Reading a program's picture back: colours, and where a shape is.
-    add_library(vantrel_picture_checks STATIC ${root}/tests/examples/picture_checks.cpp)
+    add_library(vantrel_picture_checks STATIC ${kit_pictures})
     target_include_directories(vantrel_picture_checks PUBLIC ${root}/tests/examples)
     target_link_libraries(vantrel_picture_checks PUBLIC vantrel_e2e_fixture)
     add_library(vantrel::picture_checks ALIAS vantrel_picture_checks)
@@ -79,11 +93,12 @@ function(vantrel_add_test_kit)
     # binary: a witness to see whether SDL's teardown runs, and a delay that
     # makes every frame slow.
     set(kit_binaries ${CMAKE_BINARY_DIR}/vantrel-test-kit)
-    add_executable(skeleton_e2e_tests ${root}/tests/e2e/e2e_test.cpp ${root}/tests/e2e/idle_test.cpp)
+    add_executable(skeleton_e2e_tests ${kit_checks})
     target_link_libraries(skeleton_e2e_tests PRIVATE vantrel_e2e_fixture)
     set_target_properties(skeleton_e2e_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${kit_binaries})
-    foreach(preloaded teardown_witness slow_frames)
-        add_library(${preloaded} MODULE ${root}/tests/e2e/${preloaded}.cpp)
+    foreach(source ${kit_preloaded})
+        get_filename_component(preloaded ${source} NAME_WE)
+        add_library(${preloaded} MODULE ${root}/${source})
         target_link_libraries(${preloaded} PRIVATE ${warnings} ${CMAKE_DL_LIBS})
         set_target_properties(${preloaded} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${kit_binaries})
         add_dependencies(skeleton_e2e_tests ${preloaded})
