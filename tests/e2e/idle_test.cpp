@@ -91,8 +91,12 @@ TEST_P(MinimisedSignalled, QuitsWithStatusZero)
 {
     ASSERT_TRUE(LaunchMinimised());
     kill(program.pid, GetParam());
-    const double seconds = SecondsToExit(Milliseconds(2000));
-    ASSERT_GE(seconds, 0) << "still running 2 s after " << strsignal(GetParam());
+    // A normal end runs the leak check where there is one, which scans the
+    // whole heap: on a busy machine that alone can take seconds.
+    const Milliseconds bound(leakSuppressions.empty() ? 2000 : 6000);
+    const double seconds = SecondsToExit(bound);
+    ASSERT_GE(seconds, 0) << "still running " << bound.count() << " ms after "
+                          << strsignal(GetParam());
     std::cout << "ended " << seconds * 1000 << " ms after " << strsignal(GetParam()) << std::endl;
     EXPECT_EQ(program.status, 0);
     EXPECT_EQ(ReadFile(program.outputPath), "");
