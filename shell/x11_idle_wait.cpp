@@ -1,8 +1,9 @@
 // The sleep on the X connection while the window is inactive.
 #include "shell/idle_sleeps.h"
 
+#include "display/x11_window.h"
+
 #include <SDL.h>
-#include <SDL_syswm.h>
 
 #include <cerrno>
 #include <csignal>
@@ -12,45 +13,14 @@ namespace vantrel {
 
 namespace {
 
-// The connection SDL reads the window's events from, with SDL's lock for
-// it; no display where SDL reaches the screen some other way.
-struct EventConnection {
-    Display* display = nullptr;
-    Window window = 0; // the OpenGL drawable
-    void (*lock)() = nullptr;
-    void (*unlock)() = nullptr;
-};
-
-EventConnection FindEventConnection()
-{
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    EventConnection connection;
-    if (SDL_GetWMInfo(&info) > 0 && info.subsystem == SDL_SYSWM_X11) {
-        // SDL's record is a union of each window system's fields; the
-        // subsystem says which are filled in.
-        // NOLINTBEGIN(cppcoreguidelines-pro-type-union-access)
-        connection.display = info.info.x11.display;
-        connection.window = info.info.x11.window;
-        connection.lock = info.info.x11.lock_func;
-        connection.unlock = info.info.x11.unlock_func;
-        // NOLINTEND(cppcoreguidelines-pro-type-union-access)
-    }
-    return connection;
-}
-
 // Sends the requests Xlib still buffers and reads, without blocking,
 // whatever the server has sent. True when that left X events in Xlib's
 // queue that SDL has not seen yet: sleeping now would leave them lying.
-bool XlibHoldsEvents(const EventConnection& connection)
+bool XlibHoldsEvents(const SdlX11Window& connection)
 {
-    if (connection.lock) {
-        connection.lock();
-    }
+    LockSdlX11(connection);
     const bool holds = XPending(connection.display) > 0;
-    if (connection.unlock) {
-        connection.unlock();
-    }
+    UnlockSdlX11(connection);
     return holds;
 }
 
@@ -60,14 +30,12 @@ bool XlibHoldsEvents(const EventConnection& connection)
 // request fails instead, and the program's handler for fatal X errors ends
 // the process. One round trip per sleep, and the program sleeps only while
 // inactive.
-void ExpectWindow(const EventConnection& connection)
+void ExpectWindow(const SdlX11Window& connection)
 {
     if (!connection.window) {
         return;
     }
-    if (connection.lock) {
-        connection.lock();
-    }
+    LockSdlX11(connection);
     Window root = 0;
     int x = 0;
     int y = 0;
@@ -77,9 +45,7 @@ void ExpectWindow(const EventConnection& connection)
     unsigned depth = 0;
     XGetGeometry(connection.display, connection.window, &root, &x, &y, &width, &height, &border,
                  &depth);
-    if (connection.unlock) {
-        connection.unlock();
-    }
+    UnlockSdlX11(connection);
 }
 
 // Sleeps until SDL's queue holds an event. An X event SDL makes nothing of
@@ -89,7 +55,7 @@ void ExpectWindow(const EventConnection& connection)
 // connection or as a signal, and either ends the kernel wait. SDL's one
 // event made by the clock alone, the key repeat, needs the keyboard focus
 // that an inactive window has not.
-void SleepOn(const EventConnection& connection)
+void SleepOn(const SdlX11Window& connection)
 {
     const int fd = XConnectionNumber(connection.display);
     const sigset_t quitSignals = QuitSignals();
@@ -120,8 +86,8 @@ void SleepOn(const EventConnection& connection)
 
 bool SleepOnX11Connection()
 {
-    const EventConnection connection = FindEventConnection();
-    if (!connection.display || XConnectionNumber(connection.display) < 0) {
+    SdlX11Window connection;
+    if (!GetSdlX11Window(connection) || XConnectionNumber(connection.display) < 0) {
         return false;
     }
     SleepOn(connection);
