@@ -440,6 +440,19 @@ void Close(Desktop& desktop, Window window)
     SendToRoot(desktop, window, "_NET_CLOSE_WINDOW", CurrentTime, 2, 0, 0);
 }
 
+void AskToClose(Desktop& desktop, Window window)
+{
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = Intern(desktop, "WM_PROTOCOLS");
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(Intern(desktop, "WM_DELETE_WINDOW"));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(desktop.x, window, False, NoEventMask, &event);
+    XFlush(desktop.x);
+}
+
 void Iconify(Desktop& desktop, Window window)
 {
     SendToRoot(desktop, window, "WM_CHANGE_STATE", IconicState, 0, 0, 0);

@@ -106,6 +106,9 @@ bool ShowsDesktop(Desktop& desktop);
 void Activate(Desktop& desktop, Window window);
 Window ActiveWindow(Desktop& desktop);
 void Close(Desktop& desktop, Window window);
+// What a window manager's close button sends the client: WM_DELETE_WINDOW,
+// straight to the window.
+void AskToClose(Desktop& desktop, Window window);
 void Iconify(Desktop& desktop, Window window);
 void Resize(Desktop& desktop, Window window, int width, int height);
 

@@ -327,6 +327,29 @@ void ClickOutput(NestedSession& session, int x, int y, unsigned button)
     ParkPointer(session);
 }
 
+bool AskXClientToClose(NestedSession& session, pid_t pid)
+{
+    // Xlib takes the authority file from the environment alone.
+    const char* own = getenv("XAUTHORITY");
+    const std::string saved = own ? own : "";
+    if (!session.xAuthority.empty()) {
+        setenv("XAUTHORITY", session.xAuthority.c_str(), 1);
+    }
+    Desktop xwayland;
+    xwayland.display = session.xDisplay;
+    xwayland.x = XOpenDisplay(session.xDisplay.c_str());
+    own ? setenv("XAUTHORITY", saved.c_str(), 1) : unsetenv("XAUTHORITY");
+    if (!xwayland.x) {
+        return false;
+    }
+    const Window window = FindWindowOfProcess(xwayland, pid);
+    if (window) {
+        AskToClose(xwayland, window);
+    }
+    XCloseDisplay(xwayland.x);
+    return window != 0;
+}
+
 // The X server's focus follows the pointer, which rests on the output; a
 // focus set by hand makes weston take the keys held then for new presses.
 void PressKeys(NestedSession& session, const std::vector<unsigned long>& keysyms)

@@ -62,3 +62,8 @@ Area AreaOfColour(const Picture& picture, unsigned long colour);
 void ParkPointer(NestedSession& session);
 void ClickOutput(NestedSession& session, int x, int y, unsigned button = 1);
 void PressKeys(NestedSession& session, const std::vector<unsigned long>& keysyms);
+
+// Sends the window of the X client `pid` on the session's Xwayland what
+// the compositor's frame sends it when its close button is clicked; false
+// if the client has no window there.
+bool AskXClientToClose(NestedSession& session, pid_t pid);

@@ -69,10 +69,16 @@ void OnCompositor::CloseWindow(const Area& window)
         PressInWindow(window, {XK_Alt_L, XK_F4});
         return;
     }
-    // weston has no key for it: the close button at the right end of the
-    // title bar, which libdecor or weston's own frame draws above the window.
-    // weston's frame for an X window may take a first click for its own, as
-    // a user then clicks again.
+    // weston has no key for it. An X window's close button is weston's own
+    // frame's, which on a loaded machine may draw a click on it and still
+    // not act, however many follow (weston's fault, not the program's): its
+    // close request is sent the way the frame sends it.
+    if (!GetParam().native) {
+        EXPECT_TRUE(AskXClientToClose(session, program.pid)) << "no X window of the program";
+        return;
+    }
+    // Natively, the close button libdecor draws at the right end of the
+    // title bar, above the window.
     WaitUntil([&] {
         ClickOutput(session, window.x + window.width - 15, window.y - 13);
         return WaitForExit(program, Milliseconds(1000));
