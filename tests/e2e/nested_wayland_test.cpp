@@ -30,6 +30,8 @@ protected:
     bool AwaitWindow(Area& window);
     Area BlackArea() { return AreaOfColour(OutputPicture(session), black); }
     bool CoversTheOutput();
+    long WakeUpsOver(Milliseconds interval);
+    bool DrawsSteadily();
     void CloseWindow(const Area& window);
 };
 
@@ -61,6 +63,26 @@ bool OnCompositor::CoversTheOutput()
         }
     }
     return !picture.pixels.empty();
+}
+
+long OnCompositor::WakeUpsOver(Milliseconds interval)
+{
+    const long before = VoluntaryContextSwitches(program.pid);
+    std::this_thread::sleep_for(interval);
+    return VoluntaryContextSwitches(program.pid) - before;
+}
+
+// Drawing wakes the program in every interval, however slowly a loaded
+// compositor takes its frames (and with them the pace of the swaps); a
+// program woken by the keys that restored it and asleep again does not.
+bool OnCompositor::DrawsSteadily()
+{
+    for (int interval = 0; interval < 3; ++interval) {
+        if (WakeUpsOver(Milliseconds(300)) < 5) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void OnCompositor::CloseWindow(const Area& window)
@@ -143,21 +165,23 @@ TEST_P(OnCompositor, SleepsWhileMinimisedAndDrawsAgainWhenRestored)
     // The compositors' own keys: kwin's Meta+Page Down, mutter's Super+H.
     const unsigned long minimise = GetParam().compositor == Compositor::kwin ? XK_Page_Down : XK_h;
     PressInWindow(window, {XK_Super_L, minimise});
+    // Until the compositor has hidden the window, a program waiting on a
+    // loaded compositor for its next frame looks asleep.
+    if (SeesWindow()) {
+        EXPECT_TRUE(WaitUntil([&] { return BlackArea().width == 0; }, changeBound))
+            << "the compositor did not hide the window";
+    }
     // Asleep: no thread of it wakes at all. Little CPU time alone would not
     // tell, since on a busy machine a program drawing flat out may get none.
-    EXPECT_TRUE(WaitUntil([&] {
-        const long before = VoluntaryContextSwitches(program.pid);
-        std::this_thread::sleep_for(Milliseconds(300));
-        return VoluntaryContextSwitches(program.pid) == before;
-    }, changeBound)) << "the program does not settle into sleep while minimised";
+    EXPECT_TRUE(WaitUntil([&] { return WakeUpsOver(Milliseconds(300)) == 0; }, changeBound))
+        << "the program does not settle into sleep while minimised";
     const double minimised = CpuOver(Milliseconds(2000));
     std::cout << "CPU seconds over 2 s minimised: " << minimised << std::endl;
     EXPECT_LT(minimised, 0.1);
 
     // Alt+Tab brings back the one window there is.
     PressKeys(session, {XK_Alt_L, XK_Tab});
-    // A tenth of a core at least, even on a machine busy with other tests.
-    EXPECT_TRUE(WaitUntil([&] { return CpuOver(Milliseconds(500)) > 0.05; }, changeBound))
+    EXPECT_TRUE(WaitUntil([&] { return DrawsSteadily(); }, changeBound))
         << "the program does not draw continuously after being restored";
     if (SeesWindow()) {
         EXPECT_TRUE(WaitUntil([&] {
