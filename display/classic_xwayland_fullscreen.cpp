@@ -36,20 +36,28 @@ bool NamesAnXwaylandOutput(Display* display, XRRScreenResources* resources)
     return found;
 }
 
+bool AskWhetherXwayland(Display* display)
+{
+    int event = 0;
+    int error = 0;
+    if (!XRRQueryExtension(display, &event, &error)) {
+        return false;
+    }
+    XRRScreenResources* resources =
+        XRRGetScreenResourcesCurrent(display, XDefaultRootWindow(display));
+    const bool xwayland = resources && NamesAnXwaylandOutput(display, resources);
+    if (resources) {
+        XRRFreeScreenResources(resources);
+    }
+    return xwayland;
+}
+
 bool ServerIsXwayland(Display* display)
 {
     // The server stays what it was for the whole run: asked once.
     static int answer = -1;
     if (answer < 0) {
-        int event = 0, error = 0;
-        XRRScreenResources* resources =
-            XRRQueryExtension(display, &event, &error)
-                ? XRRGetScreenResourcesCurrent(display, XDefaultRootWindow(display))
-                : nullptr;
-        answer = resources && NamesAnXwaylandOutput(display, resources) ? 1 : 0;
-        if (resources) {
-            XRRFreeScreenResources(resources);
-        }
+        answer = AskWhetherXwayland(display) ? 1 : 0;
     }
     return answer == 1;
 }
