@@ -2,8 +2,8 @@
 // fullscreen covers the screen with a window no window manager manages and
 // grabs the pointer confined to it. Xwayland hands that confinement to the
 // compositor, and mutter 43 crashes on it (a call through a null pointer),
-// taking every X client of the session with it; kwin_wayland keeps the
-// keyboard from the program after the way back. Xwayland's window manager
+// taking every X client of the session with it; after the library's
+// keyboard grab ends, kwin_wayland gives the window no keys again. Xwayland's window manager
 // is the compositor itself and does fullscreen: asked for it, it makes the
 // managed window cover the output, and the library follows the window's
 // new size as it does any resize.
