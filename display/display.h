@@ -83,4 +83,13 @@ bool FullscreenNeedsDoingByHand();
 // set, when it cannot.
 bool SwitchFullscreenByHand();
 
+// On the classic library through Xwayland its own fullscreen breaks the
+// compositor (display/classic_xwayland_fullscreen.cpp): there the window
+// manager is asked to switch instead, where it does fullscreen. True when
+// that is the way.
+bool FullscreenNeedsTheWindowManager();
+// Asks the window manager to switch the managed window; false, with SDL's
+// error text set, where SDL has no X11 window.
+bool SwitchFullscreenThroughWindowManager();
+
 } // namespace vantrel

@@ -94,13 +94,15 @@ void SetFirstViewport()
 void SwitchFullscreen()
 {
     SDL_Surface* surface = SDL_GetVideoSurface();
+    bool switched = false;
     if (surface && FullscreenNeedsDoingByHand()) {
-        if (!SwitchFullscreenByHand()) {
-            printf("Unable to toggle fullscreen: %s\n", SDL_GetError());
-        }
-        return;
+        switched = SwitchFullscreenByHand();
+    } else if (surface && FullscreenNeedsTheWindowManager()) {
+        switched = SwitchFullscreenThroughWindowManager();
+    } else if (surface) {
+        switched = SDL_WM_ToggleFullScreen(surface) == 1;
     }
-    if (!surface || SDL_WM_ToggleFullScreen(surface) != 1) {
+    if (!switched) {
         printf("Unable to toggle fullscreen: %s\n", SDL_GetError());
     }
 }

@@ -39,8 +39,8 @@ bool IsChildOfRoot(Display* display, Window root, Window window)
     return found;
 }
 
-// An EWMH window manager runs when the root names its check window and
-// that window is there; it does fullscreen when the root lists it.
+} // namespace
+
 bool WindowManagerDoesFullscreen(Display* display, Window root)
 {
     const std::vector<long> check = ReadWindowProperty(
@@ -54,8 +54,6 @@ bool WindowManagerDoesFullscreen(Display* display, Window root)
         static_cast<long>(XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False));
     return std::find(supported.begin(), supported.end(), fullscreen) != supported.end();
 }
-
-} // namespace
 
 bool FullscreenNeedsDoingByHand()
 {

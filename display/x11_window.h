@@ -26,4 +26,9 @@ bool GetSdlX11Window(SdlX11Window& x11);
 void LockSdlX11(const SdlX11Window& x11);
 void UnlockSdlX11(const SdlX11Window& x11);
 
+// An EWMH window manager runs when the root names its check window and
+// that window is there; it does fullscreen when the root lists it
+// (display/x11_fullscreen_by_hand.cpp).
+bool WindowManagerDoesFullscreen(Display* display, Window root);
+
 } // namespace vantrel

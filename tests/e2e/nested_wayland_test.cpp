@@ -126,10 +126,6 @@ TEST_P(OnCompositor, ClosingTheWindowQuitsWithStatusZero)
 
 TEST_P(OnCompositor, F1SwitchesToFullscreenAndBack)
 {
-    if (ClassicFullscreenUnsettled()) {
-        GTEST_SKIP() << "the classic library's own fullscreen under a nested compositor's "
-                        "Xwayland is not settled";
-    }
     Launch();
     Area window;
     ASSERT_TRUE(AwaitWindow(window));

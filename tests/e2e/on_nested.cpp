@@ -2,7 +2,6 @@
 
 #include <X11/keysym.h>
 
-#include <cstdlib>
 #include <iostream>
 
 namespace {
@@ -96,12 +95,6 @@ void OnNestedCompositor::ExpectQuitsCleanly()
     ASSERT_TRUE(WaitForExit(program, exitBound)) << "the program did not end";
     EXPECT_EQ(program.status, 0);
     EXPECT_EQ(ReadFile(program.outputPath), "");
-}
-
-bool OnNestedCompositor::ClassicFullscreenUnsettled() const
-{
-    return !GetParam().native && library.rfind("classic", 0) == 0 &&
-           !getenv("VANTREL_CHECK_CLASSIC_FULLSCREEN");
 }
 
 double OnNestedCompositor::CpuOver(Milliseconds interval)

@@ -40,11 +40,6 @@ protected:
     // still there (on a loaded machine a press may end before the program
     // looks at the keyboard), then ExpectQuitsCleanly.
     void QuitWithEscape(const Area& window);
-    // The classic library's own fullscreen through a nested compositor's
-    // Xwayland: measured, the keys no longer reach the program afterwards,
-    // or its X connection is lost (mutter). Checked only with
-    // VANTREL_CHECK_CLASSIC_FULLSCREEN set.
-    bool ClassicFullscreenUnsettled() const;
     // The CPU time the program uses over the interval.
     double CpuOver(Milliseconds interval);
 

@@ -99,10 +99,6 @@ protected:
 
 TEST_P(SquareOnCompositor, FullscreenFillsTheOutputWithTheSquareCentred)
 {
-    if (ClassicFullscreenUnsettled()) {
-        GTEST_SKIP() << "the classic library's own fullscreen under a nested compositor's "
-                        "Xwayland is not settled";
-    }
     Launch();
     Box square;
     ASSERT_TRUE(WaitUntil([&] {

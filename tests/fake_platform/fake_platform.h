@@ -52,6 +52,9 @@ struct Script {
     // key-up queued for every key down in the snapshot, then the snapshot
     // made these keys, with no events, and the modifiers cleared.
     std::vector<SDLKey> keysDownAtServer;
+    // The names of the X server's outputs, as XRandR reports them; an
+    // Xwayland's are XWAYLAND0 and on.
+    std::vector<std::string> outputNames = {"screen"};
     // The size XGetGeometry reports for any window.
     unsigned windowWidth = 640, windowHeight = 480;
     // SDL2 beneath the compatibility library has its window on a Wayland

@@ -6,6 +6,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/Xrandr.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -240,6 +241,61 @@ int XRaiseWindow(Display* /*display*/, Window window)
 {
     fake::Record("XRaiseWindow(" + WindowName(window) + ")");
     return 1;
+}
+
+int XSendEvent(Display* /*display*/, Window window, Bool /*propagate*/, long mask,
+               XEvent* event)
+{
+    const XClientMessageEvent& message = event->xclient;
+    char text[160];
+    snprintf(text, sizeof text, "XSendEvent(%s, 0x%lx, %s to %s: %ld %s, source %ld)",
+             WindowName(window).c_str(), static_cast<unsigned long>(mask),
+             atoms.at(message.message_type - 1).c_str(), WindowName(message.window).c_str(),
+             message.data.l[0], atoms.at(message.data.l[1] - 1).c_str(), message.data.l[3]);
+    fake::Record(text);
+    return 1;
+}
+
+Bool XRRQueryExtension(Display* /*display*/, int* eventBase, int* errorBase)
+{
+    *eventBase = 89;
+    *errorBase = 147;
+    return True;
+}
+
+// Output N is named outputNames[N - 1].
+XRRScreenResources* XRRGetScreenResourcesCurrent(Display* /*display*/, Window /*window*/)
+{
+    const std::vector<std::string>& names = fake::CurrentScript().outputNames;
+    auto* resources = static_cast<XRRScreenResources*>(calloc(1, sizeof(XRRScreenResources)));
+    resources->noutput = static_cast<int>(names.size());
+    resources->outputs = static_cast<RROutput*>(calloc(names.size() + 1, sizeof(RROutput)));
+    for (size_t i = 0; i < names.size(); ++i) {
+        resources->outputs[i] = i + 1;
+    }
+    return resources;
+}
+
+void XRRFreeScreenResources(XRRScreenResources* resources)
+{
+    free(resources->outputs);
+    free(resources);
+}
+
+XRROutputInfo* XRRGetOutputInfo(Display* /*display*/, XRRScreenResources* /*resources*/,
+                                RROutput output)
+{
+    const std::string& name = fake::CurrentScript().outputNames.at(output - 1);
+    auto* info = static_cast<XRROutputInfo*>(calloc(1, sizeof(XRROutputInfo)));
+    info->name = strdup(name.c_str());
+    info->nameLen = static_cast<int>(name.size());
+    return info;
+}
+
+void XRRFreeOutputInfo(XRROutputInfo* info)
+{
+    free(info->name);
+    free(info);
 }
 
 } // extern "C"

@@ -162,6 +162,13 @@ fake::Script Desktop(Uint8 linkedPatch, bool windowManager,
     return script;
 }
 
+// Xwayland, two outputs of its own names.
+fake::Script OnXwayland(fake::Script script)
+{
+    script.outputNames = {"XWAYLAND0", "XWAYLAND1"};
+    return script;
+}
+
 const Calls toggledTwice = {
     "SDL_GetVideoSurface -> surface", "SDL_WM_ToggleFullScreen(surface) -> 1",
     "SDL_GetVideoSurface -> surface", "SDL_WM_ToggleFullScreen(surface) -> 1"};
@@ -169,6 +176,11 @@ const Calls byHandTwice = {
     "SDL_GetVideoSurface -> surface", "XMoveResizeWindow(0x200, 0, 0, 1024, 768)",
     "XRaiseWindow(0x200)", "XFlush",
     "SDL_GetVideoSurface -> surface", "XMoveResizeWindow(0x200, 10, 20, 640, 480)", "XFlush"};
+
+const std::string askedForFullscreen =
+    "XSendEvent(0x1, 0x180000, _NET_WM_STATE to 0x201: 2 _NET_WM_STATE_FULLSCREEN, source 1)";
+const Calls askedTwice = {"SDL_GetVideoSurface -> surface", askedForFullscreen, "XFlush",
+                          "SDL_GetVideoSurface -> surface", askedForFullscreen, "XFlush"};
 
 class SwitchFullscreenByHandTest : public testing::TestWithParam<ByHand> {};
 
@@ -200,7 +212,14 @@ INSTANTIATE_TEST_SUITE_P(
         ByHand{"WindowManagerWithoutFullscreen",
                Desktop(60, true, {{"_NET_SUPPORTED", {}}}), byHandTwice},
         // The classic library covers the screen with a window of its own.
-        ByHand{"ClassicNoWindowManager", Desktop(15, false), toggledTwice}),
+        ByHand{"ClassicNoWindowManager", Desktop(15, false), toggledTwice},
+        // Through Xwayland the classic library's own fullscreen breaks the
+        // compositor: the window manager (the compositor) is asked instead,
+        // and the switch back is a toggle of the state it keeps.
+        ByHand{"ClassicOnXwayland", OnXwayland(Desktop(15, true)), askedTwice},
+        ByHand{"ClassicOnXwaylandWithoutAWindowManager", OnXwayland(Desktop(15, false)),
+               toggledTwice},
+        ByHand{"CompatOnXwayland", OnXwayland(Desktop(60, true)), toggledTwice}),
     [](const testing::TestParamInfo<ByHand>& info) { return info.param.name; });
 
 TEST(Display, NotOnX11FullscreenIsSdlsAndItsRefusalIsReported)

@@ -1,0 +1,102 @@
+// Fullscreen on the classic library through Xwayland. The library's own
+// fullscreen covers the screen with a window no window manager manages and
+// grabs the pointer confined to it. Xwayland hands that confinement to the
+// compositor, and mutter 43 crashes on it (a call through a null pointer),
+// taking every X client of the session with it; after the library's
+// keyboard grab ends, kwin_wayland gives the window no keys again. Xwayland's window manager
+// is the compositor itself and does fullscreen: asked for it, it makes the
+// managed window cover the output, and the library follows the window's
+// new size as it does any resize.
+#include "display/display.h"
+#include "display/x11_window.h"
+
+#include <X11/extensions/Xrandr.h>
+
+#include <cstring>
+
+namespace vantrel {
+
+namespace {
+
+const long toggleState = 2; // _NET_WM_STATE_TOGGLE
+const long fromApplication = 1;
+
+// Xwayland names its outputs XWAYLAND0, XWAYLAND1, ... (22.1 has no
+// extension of its own to ask for).
+bool NamesAnXwaylandOutput(Display* display, XRRScreenResources* resources)
+{
+    bool found = false;
+    for (int i = 0; i < resources->noutput && !found; ++i) {
+        XRROutputInfo* output = XRRGetOutputInfo(display, resources, resources->outputs[i]);
+        found = output && std::strncmp(output->name, "XWAYLAND", 8) == 0;
+        if (output) {
+            XRRFreeOutputInfo(output);
+        }
+    }
+    return found;
+}
+
+bool AskWhetherXwayland(Display* display)
+{
+    int event = 0;
+    int error = 0;
+    if (!XRRQueryExtension(display, &event, &error)) {
+        return false;
+    }
+    XRRScreenResources* resources =
+        XRRGetScreenResourcesCurrent(display, XDefaultRootWindow(display));
+    const bool xwayland = resources && NamesAnXwaylandOutput(display, resources);
+    if (resources) {
+        XRRFreeScreenResources(resources);
+    }
+    return xwayland;
+}
+
+bool ServerIsXwayland(Display* display)
+{
+    // The server stays what it was for the whole run: asked once.
+    static int answer = -1;
+    if (answer < 0) {
+        answer = AskWhetherXwayland(display) ? 1 : 0;
+    }
+    return answer == 1;
+}
+
+} // namespace
+
+bool FullscreenNeedsTheWindowManager()
+{
+    SdlX11Window x11;
+    return LinkedToClassicSdl() && GetSdlX11Window(x11) && x11.wmWindow &&
+           ServerIsXwayland(x11.display) &&
+           WindowManagerDoesFullscreen(x11.display, XDefaultRootWindow(x11.display));
+}
+
+bool SwitchFullscreenThroughWindowManager()
+{
+    SdlX11Window x11;
+    if (!GetSdlX11Window(x11) || !x11.wmWindow) {
+        SDL_SetError("the window is not an X11 window");
+        return false;
+    }
+    Display* display = x11.display;
+    XEvent request = {};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = x11.wmWindow;
+    request.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
+    request.xclient.format = 32;
+    // Toggled, not set: the window manager knows the state, and the user
+    // may have left fullscreen by its own means.
+    request.xclient.data.l[0] = toggleState;
+    request.xclient.data.l[1] =
+        static_cast<long>(XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False));
+    request.xclient.data.l[3] = fromApplication;
+    LockSdlX11(x11);
+    XSendEvent(display, XDefaultRootWindow(display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &request);
+    XFlush(display);
+    UnlockSdlX11(x11);
+    return true;
+}
+
+} // namespace vantrel
