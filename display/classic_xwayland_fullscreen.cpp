@@ -40,7 +40,13 @@ bool AskWhetherXwayland(Display* display)
 {
     int event = 0;
     int error = 0;
-    if (!XRRQueryExtension(display, &event, &error)) {
+    int major = 0;
+    int minor = 0;
+    // Resources read without probing the outputs came with XRandR 1.3; an
+    // older server (Xwayland never is) would answer the request with an
+    // error that ends the program.
+    if (!XRRQueryExtension(display, &event, &error) ||
+        !XRRQueryVersion(display, &major, &minor) || (major == 1 && minor < 3)) {
         return false;
     }
     XRRScreenResources* resources =

@@ -263,6 +263,13 @@ Bool XRRQueryExtension(Display* /*display*/, int* eventBase, int* errorBase)
     return True;
 }
 
+Status XRRQueryVersion(Display* /*display*/, int* major, int* minor)
+{
+    *major = 1;
+    *minor = 6;
+    return 1;
+}
+
 // Output N is named outputNames[N - 1].
 XRRScreenResources* XRRGetScreenResourcesCurrent(Display* /*display*/, Window /*window*/)
 {
