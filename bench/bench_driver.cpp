@@ -232,14 +232,17 @@ std::string PhaseTable(const std::vector<Program>& programs,
         table << "| " << programs[p].name;
         for (Figure phase : {&Run::loadingMs, &Run::toolkitMs, &Run::windowMs, &Run::glewMs,
                              &Run::firstSwapMs, &Run::firstFrameMs}) {
-            table << " | " << Format("%.1f", Summarise(Values(runs[p], phase)).median);
+            // The least too: the load only ever adds to a phase.
+            const Summary summary = Summarise(Values(runs[p], phase));
+            table << " | " << Format("%.1f (%.1f)", summary.median, summary.low);
         }
         table << " |\n";
     }
-    table << "\nPhases in ms, the median of each over the rounds, from the preloaded stamps: "
-             "from exec to main (the dynamic loader and the libraries' initialisers); to the "
-             "toolkit's start (SDL_Init, glfwInit, XOpenDisplay); to the window with its GL "
-             "context; glewInit; and on to the first frame presented in a mapped window.\n";
+    table << "\nPhases in ms, the median of each over the rounds (the least in brackets), from "
+             "the preloaded stamps: from exec to main (the dynamic loader and the libraries' "
+             "initialisers); to the toolkit's start (SDL_Init, glfwInit, XOpenDisplay); to the "
+             "window with its GL context; glewInit; and on to the first frame presented in a "
+             "mapped window.\n";
     return table.str();
 }
 
