@@ -5,6 +5,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <csignal>
 #include <iostream>
 #include <random>
 #include <thread>
@@ -119,6 +120,26 @@ protected:
         sent += 2;
     }
 
+    // A program that falls behind a flood (on a loaded machine, while it
+    // switches mode, say) keeps the memory its event queues grew to, SDL's
+    // and Xlib's, for their next backlog: measured, some 0.5 kB an event,
+    // 4 MB after one of 8,000 on the SDL2-based library, and nothing more
+    // for any smaller one after. The run starts with a backlog of more
+    // input than it sends in all, taken while the program is stopped, so
+    // that the queues are as large as the run can make them before memory
+    // is first measured.
+    void FallBehindTheLargestBacklog()
+    {
+        const Area area = Shown();
+        ASSERT_GT(area.width, 0);
+        kill(program.pid, SIGSTOP);
+        for (int i = 0; i < 25000; ++i) {
+            MoveInside(area);
+        }
+        Flush(desktop);
+        kill(program.pid, SIGCONT);
+    }
+
     // Windowed, 640x480 and shown, so that memory is measured alike each time.
     void Settle()
     {
@@ -182,6 +203,11 @@ TEST_F(Soak, SixtySecondsOfMixedInput)
     window = AwaitWindow();
     ASSERT_TRUE(window);
     Focus(window);
+    // The bound below is a share of the program's own size, not of its
+    // queues'.
+    const long unqueued = ResidentKilobytes(program.pid);
+    FallBehindTheLargestBacklog();
+    ASSERT_FALSE(HasFatalFailure());
 
     const auto start = Clock::now();
     const auto elapsed = [&] { return Clock::now() - start; };
@@ -217,13 +243,14 @@ TEST_F(Soak, SixtySecondsOfMixedInput)
     at60 = ResidentKilobytes(program.pid);
     const Milliseconds toExit = QuitWithEscape(Milliseconds(5000));
 
-    std::cout << "events sent: " << sent << "; resident kB at 10 s: " << at10 << ", at 60 s: "
+    std::cout << "events sent: " << sent << "; resident kB before the backlog: " << unqueued
+              << ", at 10 s: " << at10 << ", at 60 s: "
               << at60 << " (from " << lowest << " to " << highest << " in between); exit "
               << toExit.count() << " ms after Escape" << std::endl;
     // Under AddressSanitizer its quarantine of freed memory fills the
     // resident size, and leaks are the sanitizer's own to report.
     if (leakSuppressions.empty()) {
-        EXPECT_LE(std::abs(at60 - at10), at10 / 20) << "resident memory grew by more than 5 %";
+        EXPECT_LE(std::abs(at60 - at10), unqueued / 20) << "resident memory grew by more than 5 %";
     }
     ASSERT_FALSE(Running(program)) << "Escape did not end the program";
     EXPECT_EQ(program.status, 0);
