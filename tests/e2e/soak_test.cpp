@@ -204,10 +204,13 @@ TEST_F(Soak, SixtySecondsOfMixedInput)
     ASSERT_TRUE(window);
     Focus(window);
     // The bound below is a share of the program's own size, not of its
-    // queues'.
+    // queues'. Under AddressSanitizer, which makes no such check, the
+    // backlog would only swell its quarantine and its leak scan at the end.
     const long unqueued = ResidentKilobytes(program.pid);
-    FallBehindTheLargestBacklog();
-    ASSERT_FALSE(HasFatalFailure());
+    if (leakSuppressions.empty()) {
+        FallBehindTheLargestBacklog();
+        ASSERT_FALSE(HasFatalFailure());
+    }
 
     const auto start = Clock::now();
     const auto elapsed = [&] { return Clock::now() - start; };
