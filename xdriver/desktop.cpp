@@ -72,8 +72,8 @@ bool GetLong(Desktop& desktop, Window window, Atom property, Atom type, long& va
     return got;
 }
 
-void SendToRoot(Desktop& desktop, Window window, const char* message, long a, long b, long c,
-                long d)
+XEvent ClientMessageAbout(Desktop& desktop, Window window, const char* message, long a, long b,
+                          long c, long d)
 {
     XEvent event = {};
     event.xclient.type = ClientMessage;
@@ -84,6 +84,13 @@ void SendToRoot(Desktop& desktop, Window window, const char* message, long a, lo
     event.xclient.data.l[1] = b;
     event.xclient.data.l[2] = c;
     event.xclient.data.l[3] = d;
+    return event;
+}
+
+void SendToRoot(Desktop& desktop, Window window, const char* message, long a, long b, long c,
+                long d)
+{
+    XEvent event = ClientMessageAbout(desktop, window, message, a, b, c, d);
     XSendEvent(desktop.x, DefaultRootWindow(desktop.x), False,
                SubstructureRedirectMask | SubstructureNotifyMask, &event);
     XFlush(desktop.x);
@@ -442,13 +449,9 @@ void Close(Desktop& desktop, Window window)
 
 void AskToClose(Desktop& desktop, Window window)
 {
-    XEvent event = {};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = Intern(desktop, "WM_PROTOCOLS");
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(Intern(desktop, "WM_DELETE_WINDOW"));
-    event.xclient.data.l[1] = CurrentTime;
+    XEvent event = ClientMessageAbout(desktop, window, "WM_PROTOCOLS",
+                                      static_cast<long>(Intern(desktop, "WM_DELETE_WINDOW")),
+                                      CurrentTime, 0, 0);
     XSendEvent(desktop.x, window, False, NoEventMask, &event);
     XFlush(desktop.x);
 }

@@ -181,6 +181,13 @@ long VoluntaryContextSwitches(pid_t pid)
     return total;
 }
 
+long WakeUpsOver(pid_t pid, Milliseconds interval)
+{
+    const long before = VoluntaryContextSwitches(pid);
+    std::this_thread::sleep_for(interval);
+    return VoluntaryContextSwitches(pid) - before;
+}
+
 std::string ReadFile(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);

@@ -51,6 +51,8 @@ long PeakResidentKilobytes(pid_t pid);
 // How often the process's threads, all of them, have gone to sleep of their
 // own accord so far: its wake-ups.
 long VoluntaryContextSwitches(pid_t pid);
+// The process's wake-ups over the next `interval`.
+long WakeUpsOver(pid_t pid, Milliseconds interval);
 
 std::string ReadFile(const std::string& path);
 

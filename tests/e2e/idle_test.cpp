@@ -29,18 +29,12 @@ protected:
             ADD_FAILURE() << "the window manager did not minimise the window";
             return false;
         }
-        if (!WaitUntil([&] { return WakeUpsOver(Milliseconds(300)) == 0; }, changeBound)) {
+        if (!WaitUntil([&] { return WakeUpsOver(program.pid, Milliseconds(300)) == 0; },
+                       changeBound)) {
             ADD_FAILURE() << "the program does not settle into sleep while minimised";
             return false;
         }
         return true;
-    }
-
-    long WakeUpsOver(Milliseconds interval)
-    {
-        const long before = VoluntaryContextSwitches(program.pid);
-        std::this_thread::sleep_for(interval);
-        return VoluntaryContextSwitches(program.pid) - before;
     }
 
     // Seconds from now until the program ends, or a negative value if it
@@ -71,7 +65,7 @@ TEST_F(Minimised, WakesOnlyWhenSomethingHappens)
 {
     ASSERT_TRUE(LaunchMinimised());
     // SDL's own wait would wake about 200 times in these 2 s.
-    const long wakeUps = WakeUpsOver(Milliseconds(2000));
+    const long wakeUps = WakeUpsOver(program.pid, Milliseconds(2000));
     std::cout << "wake-ups over 2 s minimised: " << wakeUps << std::endl;
     EXPECT_LE(wakeUps, 2);
     RestoreAndQuitWithEscape();
@@ -132,7 +126,8 @@ TEST_F(Minimised, AResizeAndAnExposeWakeItAndItSleepsAgain)
         return geometry.width == 800 && geometry.height == 600;
     }, changeBound)) << "the window did not become 800x600";
     SendExpose(desktop, window);
-    EXPECT_TRUE(WaitUntil([&] { return WakeUpsOver(Milliseconds(300)) == 0; }, changeBound))
+    EXPECT_TRUE(WaitUntil([&] { return WakeUpsOver(program.pid, Milliseconds(300)) == 0; },
+                          changeBound))
         << "the program does not go back to sleep";
     const long wakeUps = VoluntaryContextSwitches(program.pid) - before;
     std::cout << "wake-ups for the resize and the expose: " << wakeUps << std::endl;

@@ -30,7 +30,6 @@ protected:
     bool AwaitWindow(Area& window);
     Area BlackArea() { return AreaOfColour(OutputPicture(session), black); }
     bool CoversTheOutput();
-    long WakeUpsOver(Milliseconds interval);
     bool DrawsSteadily();
     void CloseWindow(const Area& window);
 };
@@ -65,20 +64,13 @@ bool OnCompositor::CoversTheOutput()
     return !picture.pixels.empty();
 }
 
-long OnCompositor::WakeUpsOver(Milliseconds interval)
-{
-    const long before = VoluntaryContextSwitches(program.pid);
-    std::this_thread::sleep_for(interval);
-    return VoluntaryContextSwitches(program.pid) - before;
-}
-
 // Drawing wakes the program in every interval, however slowly a loaded
 // compositor takes its frames (and with them the pace of the swaps); a
 // program woken by the keys that restored it and asleep again does not.
 bool OnCompositor::DrawsSteadily()
 {
     for (int interval = 0; interval < 3; ++interval) {
-        if (WakeUpsOver(Milliseconds(300)) < 5) {
+        if (WakeUpsOver(program.pid, Milliseconds(300)) < 5) {
             return false;
         }
     }
@@ -169,7 +161,8 @@ TEST_P(OnCompositor, SleepsWhileMinimisedAndDrawsAgainWhenRestored)
     }
     // Asleep: no thread of it wakes at all. Little CPU time alone would not
     // tell, since on a busy machine a program drawing flat out may get none.
-    EXPECT_TRUE(WaitUntil([&] { return WakeUpsOver(Milliseconds(300)) == 0; }, changeBound))
+    EXPECT_TRUE(WaitUntil([&] { return WakeUpsOver(program.pid, Milliseconds(300)) == 0; },
+                          changeBound))
         << "the program does not settle into sleep while minimised";
     const double minimised = CpuOver(Milliseconds(2000));
     std::cout << "CPU seconds over 2 s minimised: " << minimised << std::endl;

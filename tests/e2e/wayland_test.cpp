@@ -148,30 +148,25 @@ protected:
             ADD_FAILURE() << "sway did not hide the window";
             return false;
         }
-        if (!WaitUntil([&] { return WakeUpsOver(Milliseconds(300)) == 0; }, changeBound)) {
+        if (!WaitUntil([&] { return WakeUpsOver(program.pid, Milliseconds(300)) == 0; },
+                       changeBound)) {
             ADD_FAILURE() << "the program does not settle into sleep while hidden";
             return false;
         }
         return true;
-    }
-
-    long WakeUpsOver(Milliseconds interval)
-    {
-        const long before = VoluntaryContextSwitches(program.pid);
-        std::this_thread::sleep_for(interval);
-        return VoluntaryContextSwitches(program.pid) - before;
     }
 };
 
 TEST_F(Hidden, SleepsAndDrawsAgainWhenShown)
 {
     ASSERT_TRUE(LaunchHidden());
-    const long wakeUps = WakeUpsOver(Milliseconds(3000));
+    const long wakeUps = WakeUpsOver(program.pid, Milliseconds(3000));
     std::cout << "wake-ups over 3 s hidden: " << wakeUps << std::endl;
     EXPECT_LE(wakeUps, 3);
     ASSERT_TRUE(SwayCommand(session, windowCriteria + "scratchpad show"));
     // Drawing at full speed, it waits on the compositor many times a second.
-    EXPECT_TRUE(WaitUntil([&] { return WakeUpsOver(Milliseconds(300)) > 30; }, changeBound))
+    EXPECT_TRUE(WaitUntil([&] { return WakeUpsOver(program.pid, Milliseconds(300)) > 30; },
+                          changeBound))
         << "the program does not draw again once shown";
     TypeKey(session, "Escape");
     ExpectQuitsCleanly();
