@@ -65,6 +65,7 @@ void StartProgram()
 
 int main(int argc, char* argv[])
 {
+    vantrel::SecureStandardStreams();
     programArgc = argc;
     programArgv = argv;
     vantrel::OpenSdl();

@@ -32,7 +32,7 @@ void Reap(Process& process, int status)
 } // namespace
 
 Process Spawn(const std::vector<std::string>& argv, const std::vector<EnvChange>& env,
-              const std::string& folder, int passFd)
+              const std::string& folder, int passFd, const std::vector<int>& closed)
 {
     static int serial = 0;
     Process process;
@@ -63,6 +63,9 @@ Process Spawn(const std::vector<std::string>& argv, const std::vector<EnvChange>
         dup2(in, STDIN_FILENO);
         dup2(out, STDOUT_FILENO);
         dup2(err, STDERR_FILENO);
+        for (int stream : closed) {
+            close(stream);
+        }
         for (const EnvChange& change : env) {
             if (change.second) {
                 setenv(change.first.c_str(), change.second->c_str(), 1);

@@ -27,9 +27,10 @@ struct Process {
 };
 
 // Starts argv[0] (searched on PATH) with the given environment changes.
-// When passFd is not -1, the child gets that descriptor as its fd 3.
+// When passFd is not -1, the child gets that descriptor as its fd 3. The
+// standard streams in `closed` (0, 1, 2) it gets closed, as `2>&-` would.
 Process Spawn(const std::vector<std::string>& argv, const std::vector<EnvChange>& env,
-              const std::string& folder, int passFd = -1);
+              const std::string& folder, int passFd = -1, const std::vector<int>& closed = {});
 
 // Waits up to `bound` for the process to end; true once it has.
 bool WaitForExit(Process& process, Milliseconds bound);

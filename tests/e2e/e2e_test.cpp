@@ -5,6 +5,7 @@
 
 #include <X11/keysym.h>
 
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -192,18 +193,58 @@ TEST_F(OnDesktop, EndsPromptlyWhenTheXServerDies)
 {
     Launch();
     ASSERT_TRUE(AwaitWindow());
-    KillServer(desktop);
-    const auto killed = std::chrono::steady_clock::now();
-    const bool ended = WaitForExit(program, Milliseconds(2000));
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - killed).count();
-    if (ended) {
-        std::cout << "ended " << seconds << " s after the X server was killed" << std::endl;
-    }
-    ASSERT_TRUE(ended) << "still running 2 s after the X server died, "
-                       << CpuSeconds(program.pid) << " CPU seconds used";
-    EXPECT_NE(program.status, 0);
+    ExpectEndsPromptlyWhenTheXServerDies();
 }
+
+// Started with standard error, or output and error, closed, as some
+// launchers and service managers start programs: the X connections would
+// take those descriptors, and whatever is written there (Mesa's verbose
+// lines, the line about a lost server) would go into the X stream.
+struct ClosedStreams {
+    const char* name;
+    std::vector<int> closed;
+    std::vector<EnvChange> env;
+};
+
+void PrintTo(const ClosedStreams& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class StartedWithClosedStreams : public OnDesktop,
+                                 public testing::WithParamInterface<ClosedStreams> {
+protected:
+    Window LaunchClosed()
+    {
+        closedStreams = GetParam().closed;
+        Launch({}, GetParam().env);
+        return AwaitWindow();
+    }
+};
+
+TEST_P(StartedWithClosedStreams, EscapeQuitsWithStatusZero)
+{
+    const Window window = LaunchClosed();
+    ASSERT_TRUE(window) << "the program mapped no window";
+    Focus(window);
+    PressKey(desktop, XK_Escape);
+    ExpectQuitsCleanly();
+}
+
+// Status 1, not death by SIGPIPE from a line written into the dead socket.
+TEST_P(StartedWithClosedStreams, EndsWithStatusOneWhenTheXServerDies)
+{
+    ASSERT_TRUE(LaunchClosed()) << "the program mapped no window";
+    ExpectEndsPromptlyWhenTheXServerDies();
+    EXPECT_EQ(program.signal, 0) << strsignal(program.signal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OnDesktop, StartedWithClosedStreams,
+    testing::Values(ClosedStreams{"Error", {2}, {}},
+                    ClosedStreams{"OutputAndError", {1, 2}, {}},
+                    ClosedStreams{"ErrorWithMesaTalking", {2}, {{"LIBGL_DEBUG", "verbose"}}}),
+    [](const testing::TestParamInfo<ClosedStreams>& info) { return info.param.name; });
 
 // Another client destroys the program's window, as a dying compositor's
 // Xwayland or a buggy tool would: the program's next request on it fails

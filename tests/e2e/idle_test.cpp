@@ -104,15 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Minimised, MinimisedSignalled, testing::Values(SIGINT, 
 TEST_F(Minimised, EndsPromptlyWhenTheXServerDies)
 {
     ASSERT_TRUE(LaunchMinimised());
-    KillServer(desktop);
-    // Waited for longer than the bound, so that a failure tells a program
-    // that never heard of the loss from one slow to end on a loaded machine.
-    const double seconds = SecondsToExit(exitBound);
-    ASSERT_GE(seconds, 0) << "still running " << exitBound.count()
-                          << " ms after the X server died";
-    std::cout << "ended " << seconds * 1000 << " ms after the X server was killed" << std::endl;
-    EXPECT_LE(seconds, 2.0) << "ended only " << seconds << " s after the X server died";
-    EXPECT_EQ(program.status, 1);
+    ExpectEndsPromptlyWhenTheXServerDies();
 }
 
 TEST_F(Minimised, AResizeAndAnExposeWakeItAndItSleepsAgain)

@@ -3,6 +3,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <chrono>
 #include <iostream>
 #include <thread>
 #include <unistd.h>
@@ -17,6 +18,7 @@ WindowManagerProgram windowManagerProgram = WindowManagerProgram::openbox;
 const Milliseconds windowBound(15000);
 const Milliseconds changeBound(10000);
 const Milliseconds exitBound(10000);
+const Milliseconds lostServerBound(2000);
 std::string caption = "Vantrel 0";
 bool captionChanges = false;
 int firstWidth = 640;
@@ -83,7 +85,7 @@ void OnDesktop::Launch(const std::vector<std::string>& arguments, std::vector<En
     const std::vector<EnvChange> runtime = ProgramRuntime();
     all.insert(all.end(), runtime.begin(), runtime.end());
     all.insert(all.end(), env.begin(), env.end());
-    program = Spawn(argv, all, desktop.folder);
+    program = Spawn(argv, all, desktop.folder, -1, closedStreams);
 }
 
 void OnDesktop::LaunchPreloading(const std::string& name)
@@ -171,6 +173,23 @@ void OnDesktop::ExpectQuitsCleanly()
     ASSERT_TRUE(WaitForExit(program, exitBound)) << "the program did not end";
     EXPECT_EQ(program.status, 0);
     EXPECT_EQ(ReadFile(program.outputPath), "");
+}
+
+void OnDesktop::ExpectEndsPromptlyWhenTheXServerDies()
+{
+    KillServer(desktop);
+    const auto killed = std::chrono::steady_clock::now();
+    // Waited for longer than the bound, so that a failure tells a program
+    // that never heard of the loss from one slow to end on a loaded machine.
+    ASSERT_TRUE(WaitForExit(program, exitBound))
+        << "still running " << exitBound.count() << " ms after the X server died, "
+        << CpuSeconds(program.pid) << " CPU seconds used";
+    const auto taken =
+        std::chrono::duration_cast<Milliseconds>(std::chrono::steady_clock::now() - killed);
+    std::cout << "ended " << taken.count() << " ms after the X server was killed" << std::endl;
+    EXPECT_LE(taken, lostServerBound) << "ended only " << taken.count()
+                                      << " ms after the X server died";
+    EXPECT_EQ(program.status, 1);
 }
 
 void OnDesktop::ExpectFailsWithOneLine(const std::string& beginning)

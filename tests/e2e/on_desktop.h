@@ -32,6 +32,7 @@ extern WindowManagerProgram windowManagerProgram;
 extern const Milliseconds windowBound;
 extern const Milliseconds changeBound;
 extern const Milliseconds exitBound;
+extern const Milliseconds lostServerBound;
 // White: a colour none of the programs under test draws, for a window's own
 // background where a test must see whether the program draws all of it.
 const unsigned long undrawn = 0xffffff;
@@ -75,6 +76,9 @@ protected:
     void ExpectF1SwitchesToFullscreenAndBack(Window window,
                                              Milliseconds hold = Milliseconds(150));
     void ExpectQuitsCleanly();
+    // Kills the X server under the program, which must then end with
+    // status 1 within lostServerBound.
+    void ExpectEndsPromptlyWhenTheXServerDies();
     // Status 1, one line on standard output that begins with `beginning`,
     // and no window.
     void ExpectFailsWithOneLine(const std::string& beginning);
@@ -91,5 +95,6 @@ protected:
 
     Desktop desktop;
     bool windowManager = true; // the desktop runs one
+    std::vector<int> closedStreams; // the standard streams Launch starts it without
     Process program;
 };

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 int SDL_main(int argc, char* argv[]);
@@ -138,6 +139,64 @@ TEST(Entry, HandsTheCommandLineToTheProgram)
     EXPECT_NE(std::find(run.calls.begin(), run.calls.end(),
                         "command line: 3 [myprogram] [--level=3] []"),
               run.calls.end());
+}
+
+struct ClosedStreams {
+    const char* name;
+    std::vector<int> closed;
+    const char* found; // what the program finds as its first own step begins
+};
+
+void PrintTo(const ClosedStreams& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class StartedWithClosedStreams : public testing::TestWithParam<ClosedStreams> {};
+
+// A connection opened later would take a closed descriptor, and whatever is
+// written on that stream would go into it.
+TEST_P(StartedWithClosedStreams, FindsThemOpenOntoDevNull)
+{
+    recordStreams = true;
+    const ChildResult run = RunInChild([&] {
+        dup2(STDOUT_FILENO, STDIN_FILENO); // all three open, none onto /dev/null
+        for (int fd : GetParam().closed) {
+            close(fd);
+        }
+        fake::Reset(fake::Script(), "");
+        char name[] = "vantrel";
+        char* argv[] = {name, nullptr};
+        SDL_main(1, argv);
+    });
+    recordStreams = false;
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(std::find(run.calls.begin(), run.calls.end(),
+                        std::string("standard streams: ") + GetParam().found),
+              run.calls.end());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entry, StartedWithClosedStreams,
+    testing::Values(ClosedStreams{"NoneClosed", {}, "open open open"},
+                    ClosedStreams{"Error", {2}, "open open null"},
+                    ClosedStreams{"OutputAndError", {1, 2}, "open null null"},
+                    ClosedStreams{"InputAndError", {0, 2}, "null open null"},
+                    ClosedStreams{"All", {0, 1, 2}, "null null null"}),
+    [](const testing::TestParamInfo<ClosedStreams>& info) { return info.param.name; });
+
+// A reader that went away must not kill the program as it reports
+// something; the programs it starts still die of SIGPIPE, as pipelines
+// expect.
+TEST(Entry, ABrokenPipeDoesNotEndTheProgram)
+{
+    breakAPipe = true;
+    const ChildResult run = RunMain(Start());
+    breakAPipe = false;
+    EXPECT_EQ(run.status, 0);
+    for (const char* call : {"write to a broken pipe: Broken pipe", "a child's SIGPIPE: default"}) {
+        EXPECT_NE(std::find(run.calls.begin(), run.calls.end(), call), run.calls.end()) << call;
+    }
 }
 
 TEST(Entry, ArgumentsChangeNothing)

@@ -4,12 +4,52 @@
 #include "fake_platform/fake_platform.h"
 #include "shell/shell.h"
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 bool prepareGlResult = true;
 bool startAppResult = true;
 bool recordArguments = false;
 int startSdlVideoResult = 0;
+bool recordStreams = false;
+bool breakAPipe = false;
+
+namespace {
+
+const char* StreamIs(int fd)
+{
+    struct stat stream = {};
+    struct stat null = {};
+    if (fstat(fd, &stream) != 0) {
+        return "closed";
+    }
+    const bool isNull = stat("/dev/null", &null) == 0 && S_ISCHR(stream.st_mode) &&
+                        stream.st_rdev == null.st_rdev;
+    return isNull ? "null" : "open";
+}
+
+void BreakAPipe()
+{
+    int ends[2];
+    if (pipe(ends) != 0) {
+        return;
+    }
+    close(ends[0]);
+    const bool failed = write(ends[1], "x", 1) < 0;
+    fake::Record(std::string("write to a broken pipe: ") + (failed ? strerror(errno) : "written"));
+    close(ends[1]);
+    const int status = system("kill -PIPE $$");
+    const bool died = WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE;
+    fake::Record(std::string("a child's SIGPIPE: ") + (died ? "default" : "ignored"));
+}
+
+} // namespace
 
 bool PrepareGl()
 {
@@ -36,6 +76,10 @@ extern const bool programTakesText = false;
 void PrepareVideoDriver()
 {
     fake::Record("PrepareVideoDriver");
+    if (recordStreams) {
+        fake::Record(std::string("standard streams: ") + StreamIs(0) + " " + StreamIs(1) + " " +
+                     StreamIs(2));
+    }
 }
 
 int StartSdlVideo(bool takesText)
@@ -66,6 +110,9 @@ void RunEventLoop()
             line += std::string(" [") + programArgv[i] + "]";
         }
         fake::Record(line);
+    }
+    if (breakAPipe) {
+        BreakAPipe();
     }
 }
 
