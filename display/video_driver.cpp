@@ -3,7 +3,9 @@
 #include "display/display.h"
 #include "display/wayland_connection.h"
 
+#include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
+#include <xcb/xcb.h>
 
 #include <array>
 #include <cstdio>
@@ -32,6 +34,32 @@ int EndAfterLostDisplay(Display* /*display*/)
     _exit(1);
 }
 
+// Any client can name its own windows to the program: a drag source does
+// in every Xdnd message, and SDL2 answers it without catching errors. A
+// source that has gone makes that answer fail with BadWindow, which says
+// nothing about the program's own window or connection. The server gives
+// each client ids of one base, within one mask: an id outside them is
+// another client's (or the server's).
+bool AboutAnotherClientsResource(Display* display, const XErrorEvent& error)
+{
+    switch (error.error_code) {
+    case BadWindow:
+    case BadDrawable:
+    case BadPixmap:
+    case BadColor:
+    case BadCursor:
+    case BadFont:
+    case BadGC:
+        break;
+    default: // a value, an atom, or an extension's error (GLX's about the context)
+        return false;
+    }
+    xcb_connection_t* connection = XGetXCBConnection(display);
+    const xcb_setup_t* setup = connection ? xcb_get_setup(connection) : nullptr;
+    return setup &&
+           (error.resourceid & ~setup->resource_id_mask) != setup->resource_id_base;
+}
+
 // A protocol error that SDL did not catch with a handler of its own: the
 // window or the connection is broken (a dying compositor, another client
 // destroying the window). Xlib's default handler would print this and call
@@ -39,6 +67,9 @@ int EndAfterLostDisplay(Display* /*display*/)
 // connection, which on the SDL2-based library can spin for ever.
 int EndAfterProtocolError(Display* display, XErrorEvent* error)
 {
+    if (AboutAnotherClientsResource(display, *error)) {
+        return 0;
+    }
     std::array<char, 256> text = {};
     XGetErrorText(display, error->error_code, text.data(), text.size());
     // Core requests have names in Xlib's database; an extension's would take

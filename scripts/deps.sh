@@ -26,7 +26,7 @@ InstallPackages() {
 # What building vantrel needs. Either SDL 1.2 development package will do;
 # they conflict, so one already there is kept.
 InstallBuildPackages() {
-    InstallPackages cmake g++ make pkg-config libglew-dev libgl-dev libwayland-dev libxrandr-dev
+    InstallPackages cmake g++ make pkg-config libglew-dev libgl-dev libwayland-dev libxrandr-dev libx11-xcb-dev
     if ! pkg-config --exists sdl 2>/dev/null; then
         InstallPackages libsdl1.2-compat-dev
     fi

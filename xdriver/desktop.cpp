@@ -449,11 +449,25 @@ void Close(Desktop& desktop, Window window)
 
 void AskToClose(Desktop& desktop, Window window)
 {
-    XEvent event = ClientMessageAbout(desktop, window, "WM_PROTOCOLS",
-                                      static_cast<long>(Intern(desktop, "WM_DELETE_WINDOW")),
-                                      CurrentTime, 0, 0);
+    SendClientMessage(desktop, window, "WM_PROTOCOLS",
+                      static_cast<long>(Intern(desktop, "WM_DELETE_WINDOW")), CurrentTime, 0, 0);
+}
+
+void SendClientMessage(Desktop& desktop, Window window, const char* message, long a, long b,
+                       long c, long d)
+{
+    XEvent event = ClientMessageAbout(desktop, window, message, a, b, c, d);
     XSendEvent(desktop.x, window, False, NoEventMask, &event);
     XFlush(desktop.x);
+}
+
+Window GoneWindow(Desktop& desktop)
+{
+    const Window gone = XCreateSimpleWindow(desktop.x, DefaultRootWindow(desktop.x), 0, 0, 1, 1,
+                                            0, 0, 0);
+    XDestroyWindow(desktop.x, gone);
+    XSync(desktop.x, False);
+    return gone;
 }
 
 void Iconify(Desktop& desktop, Window window)

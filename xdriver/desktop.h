@@ -116,6 +116,13 @@ void Resize(Desktop& desktop, Window window, int width, int height);
 // client, or a dying compositor's, would.
 void SetBackgroundColour(Desktop& desktop, Window window, unsigned long pixel);
 void DestroyWindow(Desktop& desktop, Window window);
+// A client message straight to the window, as a drag source sends Xdnd's:
+// format 32, the first four of its five values given.
+void SendClientMessage(Desktop& desktop, Window window, const char* message, long a, long b,
+                       long c, long d);
+// A window the driver made and destroyed: what a client that has exited
+// leaves behind in the messages it sent.
+Window GoneWindow(Desktop& desktop);
 // Gives the window keyboard focus directly, as there is no window manager
 // to ask.
 void GiveInputFocus(Desktop& desktop, Window window);

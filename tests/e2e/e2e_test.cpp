@@ -271,6 +271,52 @@ TEST_F(OnDesktop, EndsWithXlibsErrorWhenItsWindowIsDestroyed)
     EXPECT_EQ(errors.find("teardown witness"), std::string::npos) << errors;
 }
 
+// A drag source names its own window in every Xdnd message, and SDL2
+// beneath the compatibility library answers it there, or reads the types
+// it offers from it, without catching errors. A source that exited in the
+// middle of a drag leaves a window that is gone: the answer fails, and the
+// program must run on.
+struct DragMessage {
+    const char* name;
+    const char* type;
+    long second, third; // the values after the source's window
+};
+
+void PrintTo(const DragMessage& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class FromAGoneDragSource : public OnDesktop, public testing::WithParamInterface<DragMessage> {};
+
+TEST_P(FromAGoneDragSource, RunsOnAndQuitsWithStatusZero)
+{
+    Launch();
+    const Window window = AwaitWindow();
+    ASSERT_TRUE(window);
+    const DragMessage& message = GetParam();
+    SendClientMessage(desktop, window, message.type, static_cast<long>(GoneWindow(desktop)),
+                      message.second, message.third, 0);
+    // Time for the answer and the error that comes back for it.
+    EXPECT_FALSE(WaitUntil([&] { return !Running(program); }, Milliseconds(1000)))
+        << "ended after an " << message.type << " from a client that has gone: "
+        << ReadFile(program.errorPath);
+    Focus(window);
+    PressKey(desktop, XK_Escape);
+    ExpectQuitsCleanly();
+}
+
+const long xdndVersion = 5L << 24;
+
+INSTANTIATE_TEST_SUITE_P(
+    OnDesktop, FromAGoneDragSource,
+    testing::Values(
+        // Bit 0: more than three types, listed in the source's XdndTypeList.
+        DragMessage{"EnterWithItsTypesOnItsWindow", "XdndEnter", xdndVersion | 1, 0},
+        DragMessage{"Position", "XdndPosition", 0, (100L << 16) | 100},
+        DragMessage{"Drop", "XdndDrop", 0, 0}),
+    [](const testing::TestParamInfo<DragMessage>& info) { return info.param.name; });
+
 class OnDesktopWithoutGlx : public OnDesktop {
 protected:
     DesktopOptions Options() override

@@ -82,9 +82,12 @@ using IoErrorHandler = int (*)(_XDisplay*);
 
 // The handler last given to XSetIOErrorHandler.
 IoErrorHandler InstalledIoErrorHandler();
-// Hands a protocol error (BadWindow in an X_GetGeometry request) to the
-// handler last given to XSetErrorHandler, as Xlib would; false if none.
-bool RaiseProtocolError();
+// The base of the ids the fake X server gives the program's resources.
+const unsigned long ownResourceBase = 0x400000;
+// Hands a protocol error (BadWindow in an X_GetGeometry request about
+// `resource`, one of the program's own unless told) to the handler last
+// given to XSetErrorHandler, as Xlib would; false if none.
+bool RaiseProtocolError(unsigned long resource = ownResourceBase + 7);
 // The display the fake X server's requests go through.
 _XDisplay* FakeDisplay();
 

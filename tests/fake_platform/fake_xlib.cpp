@@ -5,6 +5,7 @@
 
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
+#include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 
@@ -21,6 +22,15 @@ std::vector<std::string> atoms; // atom N is atoms[N - 1]
 Screen screen;
 // Storage whose address stands for the display; never read through.
 long displayStorage[64];
+// The program's connection as the server set it up: ids of its resources
+// are fake::ownResourceBase within this mask.
+xcb_setup_t setup = [] {
+    xcb_setup_t made = {};
+    made.resource_id_base = fake::ownResourceBase;
+    made.resource_id_mask = 0x1fffff;
+    return made;
+}();
+long connectionStorage[16]; // stands for the XCB connection; never read through
 // The event record SDL hands to filters stays valid while they run.
 SDL_SysWMmsg message;
 
@@ -48,7 +58,7 @@ fake::IoErrorHandler fake::InstalledIoErrorHandler()
     return ioErrorHandler;
 }
 
-bool fake::RaiseProtocolError()
+bool fake::RaiseProtocolError(unsigned long resource)
 {
     if (!errorHandler) {
         return false;
@@ -56,7 +66,7 @@ bool fake::RaiseProtocolError()
     XErrorEvent error = {};
     error.type = 0;
     error.display = FakeDisplay();
-    error.resourceid = 0x400007;
+    error.resourceid = resource;
     error.serial = 4321;
     error.error_code = BadWindow;
     error.request_code = 14; // X_GetGeometry
@@ -112,6 +122,16 @@ XIOErrorHandler XSetIOErrorHandler(XIOErrorHandler handler)
     const XIOErrorHandler previous = ioErrorHandler;
     ioErrorHandler = handler;
     return previous;
+}
+
+xcb_connection_t* XGetXCBConnection(Display* /*display*/)
+{
+    return reinterpret_cast<xcb_connection_t*>(connectionStorage);
+}
+
+const xcb_setup_t* xcb_get_setup(xcb_connection_t* /*connection*/)
+{
+    return &setup;
 }
 
 XErrorHandler XSetErrorHandler(XErrorHandler handler)

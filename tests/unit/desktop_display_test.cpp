@@ -248,4 +248,20 @@ TEST(Display, AProtocolErrorEndsTheProgramWithoutSdlTeardown)
     EXPECT_EQ(run.calls, (Calls{"XSetIOErrorHandler(handler)", "XSetErrorHandler(handler)"}));
 }
 
+// A drag source that has gone, named in its Xdnd message: SDL2's answer
+// to it fails, and nothing of the program's is broken.
+TEST(Display, AProtocolErrorAboutAnotherClientsWindowIsNotFatal)
+{
+    fake::Reset();
+    const ChildResult run = RunInChild([] {
+        atexit(SDL_Quit);
+        PrepareVideoDriver();
+        ASSERT_TRUE(fake::RaiseProtocolError(0x600005));
+    });
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.calls, (Calls{"XSetIOErrorHandler(handler)", "XSetErrorHandler(handler)",
+                                "<returned>", "SDL_Quit"}));
+}
+
 } // namespace
