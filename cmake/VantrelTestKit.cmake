@@ -6,7 +6,7 @@
 # (vantrel's source tree, or the installed copy of the kit).
 #
 # vantrel_add_e2e_tests(PROGRAM target [TESTS binary] [CAPTION text]
-#                       [CAPTION_CHANGES] [LABEL label]
+#                       [CAPTION_CHANGES] [QUIET] [LABEL label]
 #                       [WINDOW_MANAGER mutter [FILTER gtest-filter]]
 #                       [NO_LEAK_CHECK])
 # Runs an end-to-end test binary on the program, on the installed SDL 1.2
@@ -21,6 +21,9 @@
 #            program changes its caption as it runs, so it is not compared
 #            (windows are found by the program's process either way).
 #   LABEL:   the ctest label, e2e unless given.
+#   QUIET:   the program writes nothing on standard error on a normal run
+#            (vantrel and its examples promise it): a normal end is then
+#            checked for it too.
 #
 # In a sanitizer build of vantrel's tree, leaks are checked with the
 # suppressions of the libraries' own, which needs AddressSanitizer's slow
@@ -126,6 +129,9 @@ function(vantrel_e2e_options out)
     if(arg_CAPTION_CHANGES)
         list(APPEND options --caption-changes)
     endif()
+    if(arg_QUIET)
+        list(APPEND options --quiet)
+    endif()
     # The first size the program declared, which the checks expect.
     list(APPEND options --size
         $<TARGET_PROPERTY:${arg_PROGRAM},VANTREL_WIDTH>x$<TARGET_PROPERTY:${arg_PROGRAM},VANTREL_HEIGHT>)
@@ -142,7 +148,7 @@ function(vantrel_e2e_options out)
 endfunction()
 
 function(vantrel_add_e2e_tests)
-    cmake_parse_arguments(PARSE_ARGV 0 arg "NO_LEAK_CHECK;CAPTION_CHANGES"
+    cmake_parse_arguments(PARSE_ARGV 0 arg "NO_LEAK_CHECK;CAPTION_CHANGES;QUIET"
         "TESTS;PROGRAM;CAPTION;LABEL;WINDOW_MANAGER;FILTER" "")
     if(NOT arg_PROGRAM)
         message(FATAL_ERROR "vantrel_add_e2e_tests: no PROGRAM given")

@@ -23,9 +23,14 @@ extern const bool programTakesText;
 void PrepareVideoDriver();
 
 // Starts SDL's video subsystem (SDL_InitSubSystem), SDL itself already
-// started: for a program that takes no text, without the X input method's
+// started: for a program that takes no text, without the input method's
 // Compose table. Answers as SDL_InitSubSystem does.
 int StartSdlVideo(bool takesText);
+// Once the window is open, the keyboard's set up on every window system
+// (SDL2 on Wayland reads the table only when the compositor sends the
+// keymap, which may come as late as the window's first configure): the
+// skip's setting goes, so that nothing started later inherits it.
+void EndComposeTableSkip();
 
 // True on the classic SDL 1.2 library, false on the compatibility library
 // on SDL2.

@@ -59,6 +59,7 @@ void OpenVideoSurface()
 
     SDL_FillRect(screen, nullptr, SDL_MapRGBA(screen->format, 0, 0, 0, 0));
     SDL_WM_SetCaption(windowCaption, nullptr);
+    EndComposeTableSkip();
     WatchCompositor();
 }
 

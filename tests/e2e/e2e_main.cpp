@@ -10,8 +10,8 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     for (int i = 1; i < argc;) {
         const std::string option = argv[i++];
-        if (option == "--caption-changes") { // the one option without a value
-            captionChanges = true;
+        if (option == "--caption-changes" || option == "--quiet") { // options without a value
+            (option == "--quiet" ? quiet : captionChanges) = true;
             continue;
         }
         const std::string value = i < argc ? argv[i++] : "";
@@ -33,7 +33,7 @@ int main(int argc, char** argv)
                    WindowManagerNamed(value, windowManagerProgram)) {
         } else {
             std::cerr << "usage: " << argv[0]
-                      << " --program PATH [--caption TEXT] [--caption-changes] [--size WxH]"
+                      << " --program PATH [--caption TEXT] [--caption-changes] [--quiet] [--size WxH]"
                       << " [--library NAME]"
                       << " [--library-path DIR]"
                       << " [--leak-suppressions FILE] [--leak-check on|off]"

@@ -18,9 +18,19 @@ WindowManagerProgram windowManagerProgram = WindowManagerProgram::openbox;
 const Milliseconds windowBound(15000);
 const Milliseconds changeBound(10000);
 const Milliseconds exitBound(10000);
-const Milliseconds lostServerBound(2000);
+// The program hears of a lost X server at once (a read of end of file on
+// its connection) and ends; what takes time under load is being scheduled
+// and reaped. Measured: 1,120 kills with vantrel minimised and not, on both
+// libraries, at a load of 20 to 34 on 15 cores with 12 busy loops beside:
+// median 20 to 40 ms, 99th percentile 0.2 to 0.41 s, slowest 1.19 s; in
+// whole-suite runs at twice as many jobs as cores, one end in 1,500 took
+// 2.03 s, and 300 kills under a stress load took at most 1.9 s. A program
+// deaf to the loss never ends by itself: 5 s fails it and spares a loaded
+// machine.
+const Milliseconds lostServerBound(5000);
 std::string caption = "Vantrel 0";
 bool captionChanges = false;
+bool quiet = false;
 int firstWidth = 640;
 int firstHeight = 480;
 
@@ -168,11 +178,19 @@ void OnDesktop::ExpectF1SwitchesToFullscreenAndBack(Window window, Milliseconds 
     ExpectQuitsCleanly();
 }
 
+void ExpectEndedCleanly(const Process& program)
+{
+    EXPECT_EQ(program.status, 0);
+    EXPECT_EQ(ReadFile(program.outputPath), "");
+    if (quiet) {
+        EXPECT_EQ(ReadFile(program.errorPath), "") << "written on standard error";
+    }
+}
+
 void OnDesktop::ExpectQuitsCleanly()
 {
     ASSERT_TRUE(WaitForExit(program, exitBound)) << "the program did not end";
-    EXPECT_EQ(program.status, 0);
-    EXPECT_EQ(ReadFile(program.outputPath), "");
+    ExpectEndedCleanly(program);
 }
 
 void OnDesktop::ExpectEndsPromptlyWhenTheXServerDies()
@@ -189,7 +207,7 @@ void OnDesktop::ExpectEndsPromptlyWhenTheXServerDies()
     std::cout << "ended " << taken.count() << " ms after the X server was killed" << std::endl;
     EXPECT_LE(taken, lostServerBound) << "ended only " << taken.count()
                                       << " ms after the X server died";
-    EXPECT_EQ(program.status, 1);
+    EXPECT_EQ(program.status, 1) << "signal " << program.signal;
 }
 
 void OnDesktop::ExpectFailsWithOneLine(const std::string& beginning)

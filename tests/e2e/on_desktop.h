@@ -42,6 +42,13 @@ const unsigned long undrawn = 0xffffff;
 // program's process, whatever their caption.
 extern std::string caption;
 extern bool captionChanges;
+// True (--quiet) for a program that writes nothing on standard error on a
+// normal run, as vantrel and the examples promise: the checks of a normal
+// end then look at it too. A grown program may print there as it likes.
+extern bool quiet;
+// A normal end: status 0, nothing on standard output, and, for a quiet
+// program, nothing on standard error.
+void ExpectEndedCleanly(const Process& program);
 // The first size declared with the program (--size WxH; 640x480 by default).
 extern int firstWidth;
 extern int firstHeight;

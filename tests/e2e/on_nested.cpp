@@ -93,8 +93,7 @@ void OnNestedCompositor::QuitWithEscape(const Area& window)
 void OnNestedCompositor::ExpectQuitsCleanly()
 {
     ASSERT_TRUE(WaitForExit(program, exitBound)) << "the program did not end";
-    EXPECT_EQ(program.status, 0);
-    EXPECT_EQ(ReadFile(program.outputPath), "");
+    ExpectEndedCleanly(program);
 }
 
 double OnNestedCompositor::CpuOver(Milliseconds interval)

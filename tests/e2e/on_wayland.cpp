@@ -69,6 +69,5 @@ bool InWaylandSession::WindowAllBlack()
 void InWaylandSession::ExpectQuitsCleanly()
 {
     ASSERT_TRUE(WaitForExit(program, exitBound)) << "the program did not end";
-    EXPECT_EQ(program.status, 0);
-    EXPECT_EQ(ReadFile(program.outputPath), "");
+    ExpectEndedCleanly(program);
 }

@@ -82,6 +82,12 @@ using IoErrorHandler = int (*)(_XDisplay*);
 
 // The handler last given to XSetIOErrorHandler.
 IoErrorHandler InstalledIoErrorHandler();
+// The Compose table setting as the input method would read it:
+// "XCOMPOSEFILE unset", "XCOMPOSEFILE=PATH" where PATH does not open,
+// "..., which cannot be mapped" where xkbcommon could not read it, or
+// "XCOMPOSEFILE names a table with(out) sequences".
+std::string ComposeSetting();
+
 // The base of the ids the fake X server gives the program's resources.
 const unsigned long ownResourceBase = 0x400000;
 // Hands a protocol error (BadWindow in an X_GetGeometry request about

@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fake {
@@ -294,6 +297,34 @@ SDL_Event OfType(Uint8 type)
 using fake::Format;
 using fake::Record;
 
+std::string fake::ComposeSetting()
+{
+    const char* path = getenv("XCOMPOSEFILE");
+    if (!path) {
+        return "XCOMPOSEFILE unset";
+    }
+    const int fd = open(path, O_RDONLY);
+    struct stat file = {};
+    if (fd == -1 || fstat(fd, &file) != 0) {
+        if (fd != -1) {
+            close(fd);
+        }
+        return std::string("XCOMPOSEFILE=") + path;
+    }
+    // Read as xkbcommon reads it: mapped whole.
+    const size_t size = static_cast<size_t>(file.st_size);
+    void* mapped = size > 0 ? mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0) : MAP_FAILED;
+    close(fd);
+    if (mapped == MAP_FAILED) {
+        return std::string("XCOMPOSEFILE=") + path + ", which cannot be mapped";
+    }
+    const std::string text(static_cast<const char*>(mapped), size);
+    munmap(mapped, size);
+    const bool sequences = text.find(':') != std::string::npos;
+    return std::string("XCOMPOSEFILE names a table ") + (sequences ? "with" : "without") +
+           " sequences";
+}
+
 extern "C" {
 
 int SDL_Init(Uint32 flags)
@@ -308,9 +339,7 @@ int SDL_Init(Uint32 flags)
 // With the Compose table setting the X input method would see as it opens.
 int SDL_InitSubSystem(Uint32 flags)
 {
-    const char* composeFile = getenv("XCOMPOSEFILE");
-    Record(Format("SDL_InitSubSystem(0x%x), XCOMPOSEFILE ", flags) +
-           (composeFile ? std::string("=") + composeFile : std::string("unset")));
+    Record(Format("SDL_InitSubSystem(0x%x), ", flags) + fake::ComposeSetting());
     if (fake::script.initResult < 0) {
         fake::error = "no video driver";
     }

@@ -223,7 +223,7 @@ struct VideoStart {
     bool takesText;
     const char* userComposeFile; // XCOMPOSEFILE before; null: unset
     int initResult;
-    const char* seen;            // XCOMPOSEFILE as SDL's video starts
+    const char* seen;            // the setting as SDL's video starts, and until the window opens
     const char* after;           // ... and once it has
 };
 
@@ -234,7 +234,9 @@ void PrintTo(const VideoStart& c, std::ostream* out)
 
 class StartSdlVideoTest : public testing::TestWithParam<VideoStart> {};
 
-TEST_P(StartSdlVideoTest, SkipsTheComposeTableOnlyWhileSdlStartsAndOnlyWithoutText)
+// Until the window is open: SDL2 on Wayland reads the table when the
+// compositor sends the keymap, which can come as late as that.
+TEST_P(StartSdlVideoTest, SkipsTheComposeTableOnlyUntilTheWindowOpensAndOnlyWithoutText)
 {
     const VideoStart& start = GetParam();
     fake::Script script;
@@ -243,25 +245,29 @@ TEST_P(StartSdlVideoTest, SkipsTheComposeTableOnlyWhileSdlStartsAndOnlyWithoutTe
     const ChildResult run = RunInChild([&] {
         SetOrUnset("XCOMPOSEFILE", start.userComposeFile);
         fake::Record("-> " + std::to_string(StartSdlVideo(start.takesText)));
-        fake::Record(Variable("XCOMPOSEFILE"));
+        fake::Record(fake::ComposeSetting());
+        EndComposeTableSkip();
+        fake::Record(fake::ComposeSetting());
     });
     EXPECT_EQ(run.output, "");
-    EXPECT_EQ(run.calls, (Calls{std::string("SDL_InitSubSystem(0x20), XCOMPOSEFILE ") + start.seen,
-                                "-> " + std::to_string(start.initResult), start.after,
-                                "<returned>"}));
+    EXPECT_EQ(run.calls, (Calls{std::string("SDL_InitSubSystem(0x20), ") + start.seen,
+                                "-> " + std::to_string(start.initResult), start.seen,
+                                start.after, "<returned>"}));
 }
+
+const char* const noSequences = "XCOMPOSEFILE names a table without sequences";
 
 INSTANTIATE_TEST_SUITE_P(
     Display, StartSdlVideoTest,
     testing::Values(
-        VideoStart{"NoText", false, nullptr, 0, "=/dev/null", "XCOMPOSEFILE unset"},
-        VideoStart{"NoTextVideoFails", false, nullptr, -1, "=/dev/null", "XCOMPOSEFILE unset"},
+        VideoStart{"NoText", false, nullptr, 0, noSequences, "XCOMPOSEFILE unset"},
+        VideoStart{"NoTextVideoFails", false, nullptr, -1, noSequences, "XCOMPOSEFILE unset"},
         VideoStart{"NoTextUsersTable", false, "/home/u/.XCompose.mine", 0,
-                   "=/home/u/.XCompose.mine", "XCOMPOSEFILE=/home/u/.XCompose.mine"},
-        VideoStart{"NoTextUsersEmptySetting", false, "", 0, "=", "XCOMPOSEFILE="},
-        VideoStart{"Text", true, nullptr, 0, "unset", "XCOMPOSEFILE unset"},
-        VideoStart{"TextUsersTable", true, "/etc/Compose.site", 0, "=/etc/Compose.site",
-                   "XCOMPOSEFILE=/etc/Compose.site"}),
+                   "XCOMPOSEFILE=/home/u/.XCompose.mine", "XCOMPOSEFILE=/home/u/.XCompose.mine"},
+        VideoStart{"NoTextUsersEmptySetting", false, "", 0, "XCOMPOSEFILE=", "XCOMPOSEFILE="},
+        VideoStart{"Text", true, nullptr, 0, "XCOMPOSEFILE unset", "XCOMPOSEFILE unset"},
+        VideoStart{"TextUsersTable", true, "/etc/Compose.site", 0,
+                   "XCOMPOSEFILE=/etc/Compose.site", "XCOMPOSEFILE=/etc/Compose.site"}),
     [](const testing::TestParamInfo<VideoStart>& info) { return info.param.name; });
 
 TEST(Display, ALostDisplayEndsTheProgramWithoutSdlTeardown)
