@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -15,7 +16,7 @@ namespace {
 // read-only /tmp or without HOME, and nothing left behind. It must not be
 // empty, nor /dev/null: xkbcommon maps the file, and neither can be mapped
 // ("Couldn't read Compose file").
-const char noSequences[] = "# no Compose sequences\n";
+constexpr std::string_view noSequences = "# no Compose sequences\n";
 int tableFd = -1;
 
 // The file's name for this process, or empty where it cannot be made.
@@ -25,8 +26,8 @@ std::string MakeEmptyTable()
     if (tableFd == -1) {
         return "";
     }
-    const ssize_t length = sizeof noSequences - 1;
-    if (write(tableFd, noSequences, length) != length) {
+    if (write(tableFd, noSequences.data(), noSequences.size()) !=
+        static_cast<ssize_t>(noSequences.size())) {
         EndComposeTableSkip();
         return "";
     }
