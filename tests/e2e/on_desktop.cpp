@@ -20,13 +20,13 @@ const Milliseconds changeBound(10000);
 const Milliseconds exitBound(10000);
 // The program hears of a lost X server at once (a read of end of file on
 // its connection) and ends; what takes time under load is being scheduled
-// and reaped. Measured: 1,120 kills with vantrel minimised and not, on both
-// libraries, at a load of 20 to 34 on 15 cores with 12 busy loops beside:
-// median 20 to 40 ms, 99th percentile 0.2 to 0.41 s, slowest 1.19 s; in
-// whole-suite runs at twice as many jobs as cores, one end in 1,500 took
-// 2.03 s, and 300 kills under a stress load took at most 1.9 s. A program
-// deaf to the loss never ends by itself: 5 s fails it and spares a loaded
-// machine.
+// and reaped. Measured on 15 cores with 12 busy loops beside, 2,080 kills
+// with vantrel minimised and not, on both libraries: at a load of 20 to 34,
+// median 20 to 40 ms, 99th percentile 0.2 to 0.41 s, slowest 1.19 s; at a
+// load of 42 to 63, median 24 to 53 ms, 99th percentile 0.43 to 0.91 s,
+// slowest 2.18 s. In whole-suite runs at twice as many jobs as cores, one
+// end in 1,500 took 2.03 s. A program deaf to the loss never ends by
+// itself: 5 s, over twice the slowest, fails it and spares a loaded machine.
 const Milliseconds lostServerBound(5000);
 std::string caption = "Vantrel 0";
 bool captionChanges = false;
