@@ -1,6 +1,7 @@
 // SDL's input method without the locale's Compose table, for a program
 // that takes no text: Xlib's on X11, xkbcommon's on Wayland.
-#include "display/display.h"
+#include "display/desktop.h"
+#include "display/platform.h"
 
 #include <cstdlib>
 #include <string>

@@ -1,5 +1,7 @@
 // The video surface and the fullscreen switch.
+#include "display/desktop.h"
 #include "display/display.h"
+#include "display/platform.h"
 
 #include "fake_platform/fake_platform.h"
 #include "support/child_process.h"
