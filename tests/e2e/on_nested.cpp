@@ -68,7 +68,7 @@ void OnNestedCompositor::Launch()
     }
     const std::vector<EnvChange> runtime = ProgramRuntime();
     env.insert(env.end(), runtime.begin(), runtime.end());
-    program = SpawnInNestedSession(session, {programPath}, env);
+    program = SpawnInNestedSession(session, ProgramCommand(), env);
 }
 
 void OnNestedCompositor::PressInWindow(const Area& window,
@@ -94,7 +94,7 @@ void OnNestedCompositor::ExpectQuitsCleanly()
 {
     ASSERT_TRUE(WaitForExit(program, exitBound)) << "the program did not end";
     EXPECT_EQ(program.status, 0);
-    EXPECT_EQ(ReadFile(program.outputPath), "");
+    ExpectNoDiagnosticLine(program);
 }
 
 double OnNestedCompositor::CpuOver(Milliseconds interval)

@@ -47,7 +47,7 @@ void InWaylandSession::Launch(const std::vector<EnvChange>& env)
     all.insert(all.end(), runtime.begin(), runtime.end());
     all.insert(all.end(), route.env.begin(), route.env.end());
     all.insert(all.end(), env.begin(), env.end());
-    program = SpawnInSession(session, {programPath}, all);
+    program = SpawnInSession(session, ProgramCommand(), all);
 }
 
 WaylandWindow InWaylandSession::AwaitWindow()
@@ -70,5 +70,5 @@ void InWaylandSession::ExpectQuitsCleanly()
 {
     ASSERT_TRUE(WaitForExit(program, exitBound)) << "the program did not end";
     EXPECT_EQ(program.status, 0);
-    EXPECT_EQ(ReadFile(program.outputPath), "");
+    ExpectNoDiagnosticLine(program);
 }
