@@ -30,14 +30,19 @@ bool ReadOptions()
     return true;
 }
 
+const char* GlString(GLenum name)
+{
+    const GLubyte* text = glGetString(name);
+    return text ? static_cast<const char*>(static_cast<const void*>(text)) : "?";
+}
+
 } // namespace
 
 bool PrepareGl()
 {
     // Line by line, so that what it says is there as it runs.
     setvbuf(stdout, nullptr, _IOLBF, 0);
-    printf("OpenGL %s on %s\n", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
-           reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    printf("OpenGL %s on %s\n", GlString(GL_VERSION), GlString(GL_RENDERER));
     fprintf(stderr, "chatty: %d arguments\n", programArgc - 1);
     glClearColor(0.25f, 0.25f, 0.25f, 1.0f);
     return true;
