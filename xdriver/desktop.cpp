@@ -218,8 +218,7 @@ void StartServer(Desktop& desktop, const DesktopOptions& options)
         if (i > 0 && i % count == 0) {
             std::this_thread::sleep_for(takenPause);
         }
-        const int number = range.first + (start + i * stride) % count;
-        if (!DisplayInUse(":" + std::to_string(number)) && TryServer(desktop, options, number)) {
+        if (TryServer(desktop, options, range.first + (start + i * stride) % count)) {
             return;
         }
     }

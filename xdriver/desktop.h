@@ -105,7 +105,9 @@ std::string DisplaySocketPath(const std::string& display);
 std::string DisplayLockPath(const std::string& display);
 // True while a lock names a running process or a server listens on the
 // display's socket: a display another server holds. A socket file alone,
-// which a killed server leaves, is no server's.
+// which a killed server leaves, is no server's. It connects to see, which
+// makes a compositor that starts its Xwayland on demand start it: not for
+// displays of other people's sessions.
 bool DisplayInUse(const std::string& display);
 // Removes what the socket's owner, a child of the driver that has ended,
 // left behind: the socket, while it is the one recorded and nobody listens

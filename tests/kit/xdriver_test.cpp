@@ -30,6 +30,19 @@ bool Exists(const std::string& path)
 }
 
 
+// Neither the socket the server made nor a lock file that names it is
+// there; a server that took the display since has files of its own.
+void ExpectNothingLeftOf(const DisplaySocket& made)
+{
+    const DisplaySocket now = RecordDisplaySocket(made.display, made.owner);
+    EXPECT_FALSE(now.device == made.device && now.inode == made.inode &&
+                 now.changed == made.changed && now.changedNanoseconds == made.changedNanoseconds)
+        << DisplaySocketPath(made.display) << " is still the socket the server made";
+    const std::string lock = ReadFile(DisplayLockPath(made.display));
+    EXPECT_NE(std::atol(lock.c_str()), static_cast<long>(made.owner))
+        << DisplayLockPath(made.display) << " still names the server";
+}
+
 struct RangeCase {
     const char* text;
     bool valid;
@@ -135,16 +148,16 @@ TEST_P(ServerEnds, NothingIsLeftOfIt)
 {
     Desktop desktop;
     StartDesktop(desktop, DesktopOptions{{}, "640x480x24", false});
-    const std::string display = desktop.display;
-    ASSERT_TRUE(Exists(DisplaySocketPath(display)));
+    const DisplaySocket recorded = desktop.serverSocket;
+    ASSERT_NE(recorded.inode, 0u) << "no socket recorded for " << desktop.display;
     if (GetParam()) {
         KillServer(desktop);
         ASSERT_TRUE(WaitUntil([&] { return !Running(desktop.server); }, Milliseconds(5000)));
-        ASSERT_TRUE(Exists(DisplaySocketPath(display))) << "the killed server left nothing";
+        ASSERT_TRUE(Exists(DisplaySocketPath(recorded.display)))
+            << "the killed server left nothing";
     }
     StopDesktop(desktop);
-    EXPECT_FALSE(Exists(DisplaySocketPath(display))) << DisplaySocketPath(display);
-    EXPECT_FALSE(Exists(DisplayLockPath(display))) << DisplayLockPath(display);
+    ExpectNothingLeftOf(recorded);
 }
 
 INSTANTIATE_TEST_SUITE_P(Xvfb, ServerEnds, testing::Bool(),
@@ -233,10 +246,12 @@ class CompositorKilled : public testing::TestWithParam<std::optional<Compositor>
 TEST_P(CompositorKilled, NothingIsLeftOfItsXwayland)
 {
     std::string display;
+    DisplaySocket recorded;
     if (!GetParam()) {
         WaylandSession session;
         StartWaylandSession(session);
         display = session.xDisplay;
+        recorded = session.xSocket;
         KillCompositor(session, SIGKILL);
         ASSERT_TRUE(WaitUntil([&] { return !Running(session.compositor); }, Milliseconds(5000)));
         StopWaylandSession(session);
@@ -244,14 +259,14 @@ TEST_P(CompositorKilled, NothingIsLeftOfItsXwayland)
         NestedSession session;
         StartNestedSession(session, *GetParam());
         display = session.xDisplay;
+        recorded = session.xSocket;
         KillNestedCompositor(session, SIGKILL);
         ASSERT_TRUE(WaitUntil([&] { return !Running(session.compositorProcess); },
                               Milliseconds(5000)));
         StopNestedSession(session);
     }
     ASSERT_FALSE(display.empty());
-    EXPECT_FALSE(Exists(DisplaySocketPath(display))) << DisplaySocketPath(display);
-    EXPECT_FALSE(Exists(DisplayLockPath(display))) << DisplayLockPath(display);
+    ExpectNothingLeftOf(recorded);
 }
 
 INSTANTIATE_TEST_SUITE_P(Wayland, CompositorKilled,
