@@ -5,10 +5,11 @@
 # file sets vantrel_test_kit_root, the folder that holds the kit's sources
 # (vantrel's source tree, or the installed copy of the kit).
 #
-# vantrel_add_e2e_tests(PROGRAM target [TESTS binary] [CAPTION text]
-#                       [CAPTION_CHANGES] [QUIET] [LABEL label]
+# vantrel_add_e2e_tests(PROGRAM target [TESTS binary] [ARGUMENTS arg...]
+#                       [CAPTION text] [CAPTION_CHANGES] [LABEL label]
+#                       [PRINTS_NOTHING] [QUIET] [TAKES_NO_OPTIONS]
 #                       [WINDOW_MANAGER mutter [FILTER gtest-filter]]
-#                       [NO_LEAK_CHECK])
+#                       [DISPLAYS first-last] [NO_LEAK_CHECK])
 # Runs an end-to-end test binary on the program, on the installed SDL 1.2
 # library and on the other one, on desktops with openbox or the window
 # manager named (FILTER then picks the tests that run there); the tests are
@@ -21,9 +22,19 @@
 #            program changes its caption as it runs, so it is not compared
 #            (windows are found by the program's process either way).
 #   LABEL:   the ctest label, e2e unless given.
+#   ARGUMENTS: the program's own command line for every run.
+#   PRINTS_NOTHING: the program writes nothing on standard output, so that
+#            a normal run's must stay empty and a failure's hold the
+#            skeleton's line alone; otherwise the checks look only for the
+#            skeleton's lines among what the program prints.
 #   QUIET:   the program writes nothing on standard error on a normal run
 #            (vantrel and its examples promise it): a normal end is then
 #            checked for it too.
+#   TAKES_NO_OPTIONS: the program reads no options, so that arguments must
+#            change nothing (ArgumentsChangeNothing, skipped otherwise).
+#   DISPLAYS: the X displays the tests' servers take (300-399, say),
+#            200-999 unless given; VANTREL_TEST_DISPLAYS in the
+#            environment of the run takes precedence.
 #
 # In a sanitizer build of vantrel's tree, leaks are checked with the
 # suppressions of the libraries' own, which needs AddressSanitizer's slow
@@ -129,14 +140,28 @@ function(vantrel_e2e_options out)
     if(arg_CAPTION_CHANGES)
         list(APPEND options --caption-changes)
     endif()
-    if(arg_QUIET)
-        list(APPEND options --quiet)
-    endif()
     # The first size the program declared, which the checks expect.
     list(APPEND options --size
         $<TARGET_PROPERTY:${arg_PROGRAM},VANTREL_WIDTH>x$<TARGET_PROPERTY:${arg_PROGRAM},VANTREL_HEIGHT>)
+    foreach(argument IN LISTS arg_ARGUMENTS)
+        list(APPEND options --program-argument ${argument})
+    endforeach()
+    foreach(flag PRINTS_NOTHING QUIET TAKES_NO_OPTIONS)
+        if(arg_${flag})
+            string(TOLOWER ${flag} option)
+            string(REPLACE "_" "-" option ${option})
+            list(APPEND options --${option})
+        endif()
+    endforeach()
     if(arg_WINDOW_MANAGER)
         list(APPEND options --window-manager ${arg_WINDOW_MANAGER})
+    endif()
+    if(DEFINED arg_DISPLAYS)
+        if(NOT arg_DISPLAYS MATCHES "^[0-9]+(-[0-9]+)?$")
+            message(FATAL_ERROR "vantrel_add_e2e_tests: DISPLAYS ${arg_DISPLAYS} is not a range"
+                " of X displays such as 300-399")
+        endif()
+        list(APPEND options --displays ${arg_DISPLAYS})
     endif()
     if(VANTREL_SANITIZE AND arg_NO_LEAK_CHECK)
         list(APPEND options --leak-check off)
@@ -148,8 +173,9 @@ function(vantrel_e2e_options out)
 endfunction()
 
 function(vantrel_add_e2e_tests)
-    cmake_parse_arguments(PARSE_ARGV 0 arg "NO_LEAK_CHECK;CAPTION_CHANGES;QUIET"
-        "TESTS;PROGRAM;CAPTION;LABEL;WINDOW_MANAGER;FILTER" "")
+    cmake_parse_arguments(PARSE_ARGV 0 arg
+        "NO_LEAK_CHECK;CAPTION_CHANGES;PRINTS_NOTHING;QUIET;TAKES_NO_OPTIONS"
+        "TESTS;PROGRAM;CAPTION;LABEL;WINDOW_MANAGER;FILTER;DISPLAYS" "ARGUMENTS")
     if(NOT arg_PROGRAM)
         message(FATAL_ERROR "vantrel_add_e2e_tests: no PROGRAM given")
     endif()

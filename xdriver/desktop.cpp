@@ -7,12 +7,19 @@
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
+#include <numeric>
 #include <poll.h>
 #include <random>
 #include <stdexcept>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -162,11 +169,9 @@ unsigned long ScreenPixel(Desktop& desktop, Window root)
     return pixel;
 }
 
-// The desktops' own displays: above the low numbers, which Xwayland under
-// wlroots only looks at (:0 to :32), and above those people try by hand.
-const int firstDisplay = 200;
-const int displayCount = 800;
 const int serverTries = 40;
+// How long a search waits once every display of a small range was taken.
+const Milliseconds takenPause(100);
 
 // Starts Xvfb on display `number`; false when that display is taken, by a
 // server already there or by one that started at the same moment.
@@ -192,24 +197,162 @@ bool TryServer(Desktop& desktop, const DesktopOptions& options, int number)
         return false;
     }
     desktop.display = ":" + ready;
+    desktop.serverSocket = RecordDisplaySocket(desktop.display, desktop.server.pid);
     return true;
 }
 
 // Parallel tests start their servers at once: each begins its search at a
-// number of its own, and moves on past a display it loses.
+// number of its own, and moves on past a display it loses, by a stride
+// that visits every display of the range before it comes back.
 void StartServer(Desktop& desktop, const DesktopOptions& options)
 {
+    const DisplayRange range = DesktopDisplays();
+    const int count = range.last - range.first + 1;
+    int stride = 7;
+    while (std::gcd(stride, count) != 1) {
+        ++stride;
+    }
     std::random_device seed;
-    const int start = static_cast<int>(seed() % displayCount);
+    const int start = static_cast<int>(seed() % static_cast<unsigned>(count));
     for (int i = 0; i < serverTries; ++i) {
-        if (TryServer(desktop, options, firstDisplay + (start + i * 7) % displayCount)) {
+        if (i > 0 && i % count == 0) {
+            std::this_thread::sleep_for(takenPause);
+        }
+        if (TryServer(desktop, options, range.first + (start + i * stride) % count)) {
             return;
         }
     }
-    throw std::runtime_error("Xvfb did not start: " + ReadFile(desktop.server.errorPath));
+    throw std::runtime_error("Xvfb found no free display in :" + std::to_string(range.first) +
+                             " to :" + std::to_string(range.last) + ": " +
+                             ReadFile(desktop.server.errorPath));
+}
+
+// The number of display ":N", or -1.
+int DisplayNumber(const std::string& display)
+{
+    if (display.size() < 2 || display[0] != ':' ||
+        display.find_first_not_of("0123456789", 1) != std::string::npos) {
+        return -1;
+    }
+    return std::atoi(display.c_str() + 1);
+}
+
+// The process a lock file names, or -1: X servers write it as ten
+// characters and a newline.
+pid_t LockOwner(const std::string& path)
+{
+    const std::string text = ReadFile(path);
+    char* end = nullptr;
+    const long pid = std::strtol(text.c_str(), &end, 10);
+    return end != text.c_str() && pid > 0 ? static_cast<pid_t>(pid) : -1;
+}
+
+// True when a server accepts connections on the socket at `path`.
+bool Listening(const std::string& path)
+{
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    const bool accepted =
+        fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    if (fd >= 0) {
+        close(fd);
+    }
+    return accepted;
 }
 
 } // namespace
+
+DisplayRange defaultDisplays;
+
+bool ParseDisplayRange(const std::string& text, DisplayRange& range)
+{
+    const size_t dash = text.find('-');
+    const std::string first = text.substr(0, dash);
+    const std::string last = dash == std::string::npos ? first : text.substr(dash + 1);
+    for (const std::string& number : {first, last}) {
+        if (number.empty() || number.size() > 5 ||
+            number.find_first_not_of("0123456789") != std::string::npos) {
+            return false;
+        }
+    }
+    const DisplayRange parsed = {std::stoi(first), std::stoi(last)};
+    if (parsed.last < parsed.first) {
+        return false;
+    }
+    range = parsed;
+    return true;
+}
+
+DisplayRange DesktopDisplays()
+{
+    const char* chosen = getenv("VANTREL_TEST_DISPLAYS");
+    if (!chosen) {
+        return defaultDisplays;
+    }
+    DisplayRange range;
+    if (!ParseDisplayRange(chosen, range)) {
+        throw std::runtime_error(std::string("VANTREL_TEST_DISPLAYS is not a range of X displays"
+                                             " such as 300-399: ") + chosen);
+    }
+    return range;
+}
+
+std::string DisplaySocketPath(const std::string& display)
+{
+    return "/tmp/.X11-unix/X" + display.substr(1);
+}
+
+std::string DisplayLockPath(const std::string& display)
+{
+    return "/tmp/.X" + display.substr(1) + "-lock";
+}
+
+DisplaySocket RecordDisplaySocket(const std::string& display, pid_t owner)
+{
+    DisplaySocket socket;
+    socket.display = display;
+    socket.owner = owner;
+    struct stat status;
+    if (DisplayNumber(display) >= 0 && lstat(DisplaySocketPath(display).c_str(), &status) == 0) {
+        socket.device = status.st_dev;
+        socket.inode = status.st_ino;
+        socket.changed = status.st_ctim.tv_sec;
+        socket.changedNanoseconds = status.st_ctim.tv_nsec;
+    }
+    return socket;
+}
+
+bool DisplayInUse(const std::string& display)
+{
+    const pid_t locked = LockOwner(DisplayLockPath(display));
+    return (locked > 0 && kill(locked, 0) == 0) || Listening(DisplaySocketPath(display));
+}
+
+void RemoveLeftovers(const DisplaySocket& socket)
+{
+    // kill answers for any process that exists, a zombie included.
+    if (DisplayNumber(socket.display) < 0 || socket.owner <= 0 || kill(socket.owner, 0) == 0) {
+        return;
+    }
+    const std::string lock = DisplayLockPath(socket.display);
+    const pid_t locked = LockOwner(lock);
+    const std::string path = DisplaySocketPath(socket.display);
+    if ((locked > 0 && locked != socket.owner) || Listening(path)) {
+        return;
+    }
+    struct stat status;
+    if (socket.inode != 0 && lstat(path.c_str(), &status) == 0 && S_ISSOCK(status.st_mode) &&
+        status.st_dev == socket.device && status.st_ino == socket.inode &&
+        status.st_ctim.tv_sec == socket.changed &&
+        status.st_ctim.tv_nsec == socket.changedNanoseconds) {
+        unlink(path.c_str());
+    }
+    if (locked == socket.owner) {
+        unlink(lock.c_str());
+    }
+}
 
 std::string StartBus(Process& bus, const std::vector<std::string>& wrapper,
                      const std::string& runtimeFolder, const std::string& folder)
@@ -313,6 +456,7 @@ void StopDesktop(Desktop& desktop)
     Stop(desktop.windowManager);
     Stop(desktop.sessionBus);
     Stop(desktop.server);
+    RemoveLeftovers(desktop.serverSocket);
     if (!desktop.folder.empty()) {
         RemoveFolder(desktop.folder);
         desktop.folder.clear();

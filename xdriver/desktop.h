@@ -18,10 +18,26 @@ using Window = unsigned long;
 const long normalState = 1;
 const long iconicState = 3;
 
+// The socket an X server listens on for display ":N", as it was once the
+// server was up: so that what is left there after it ended can be told
+// from another server's. A lock file (/tmp/.XN-lock) names the server's
+// process, where it writes one: Xvfb started with -displayfd writes none.
+struct DisplaySocket {
+    std::string display;
+    pid_t owner = -1;
+    // Its file: a new socket at the same path may have the inode of the
+    // last one, never its time of change too.
+    unsigned long device = 0, inode = 0; // 0 while unknown
+    long changed = 0, changedNanoseconds = 0;
+};
+// The socket now at display `display`'s path, which `owner` made.
+DisplaySocket RecordDisplaySocket(const std::string& display, pid_t owner);
+
 struct Desktop {
     std::string folder;  // the test's scratch folder
     std::string display; // ":N"
     Process server;
+    DisplaySocket serverSocket;
     Process sessionBus; // a D-Bus session bus: mutter's, or one asked for
     Process windowManager;
     Display* x = nullptr; // the driver's own connection
@@ -47,6 +63,22 @@ struct DesktopOptions {
 const char* WindowManagerName(WindowManagerProgram program);
 bool WindowManagerNamed(const std::string& name, WindowManagerProgram& program);
 
+// The X displays the desktops' servers take, :first to :last. The low
+// numbers are left alone: Xwayland under wlroots looks only at :0 to :32.
+struct DisplayRange {
+    int first = 200;
+    int last = 999;
+};
+// "300-399", or "300" for one display; false for anything else.
+bool ParseDisplayRange(const std::string& text, DisplayRange& range);
+// The range a test binary was given (the test kit's DISPLAYS); :200 to
+// :999 unless set.
+extern DisplayRange defaultDisplays;
+// The range the desktops take: VANTREL_TEST_DISPLAYS where it is set, so
+// that whoever runs the tests on a shared machine has the last word, and
+// defaultDisplays otherwise. Throws when the variable says no range.
+DisplayRange DesktopDisplays();
+
 // Starts the server and the window manager and connects to them; throws
 // when either does not come up in time.
 void StartDesktop(Desktop& desktop, const DesktopOptions& options = DesktopOptions());
@@ -63,7 +95,25 @@ std::string StartBus(Process& bus, const std::vector<std::string>& wrapper,
 
 // Kills the X server under its clients, as a crash would. The driver lets go
 // of its own connection first, since Xlib would end the driver too.
+// StopDesktop then removes the socket and lock file it leaves.
 void KillServer(Desktop& desktop);
+
+// The socket and lock file of X display `display` (":N"), which an X
+// server, or a compositor that listens for its Xwayland, removes as it
+// ends, unless it is killed.
+std::string DisplaySocketPath(const std::string& display);
+std::string DisplayLockPath(const std::string& display);
+// True while a lock names a running process or a server listens on the
+// display's socket: a display another server holds. A socket file alone,
+// which a killed server leaves, is no server's. It connects to see, which
+// makes a compositor that starts its Xwayland on demand start it: not for
+// displays of other people's sessions.
+bool DisplayInUse(const std::string& display);
+// Removes what the socket's owner, a child of the driver that has ended,
+// left behind: the socket, while it is the one recorded and nobody listens
+// there, and a lock file that names the owner. Whatever another server
+// holds stays: nothing is removed while a lock names another process.
+void RemoveLeftovers(const DisplaySocket& socket);
 
 Window ScreenWindow(Desktop& desktop);
 
@@ -97,8 +147,10 @@ Picture Capture(Desktop& desktop, Window window);
 // True when every pixel of the window's area reads back black.
 bool AllBlack(Desktop& desktop, Window window);
 
-// The colour StartDesktop gives the bare screen.
-const unsigned long desktopColour = 0xff00ff;
+// The colour StartDesktop gives the bare screen: one a program is unlikely
+// to draw exactly (as undrawn in the fixture), so that any of it seen is
+// the desktop showing.
+const unsigned long desktopColour = 0xd2148c;
 // True when some of the bare desktop shows on the screen.
 bool ShowsDesktop(Desktop& desktop);
 

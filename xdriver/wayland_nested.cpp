@@ -205,6 +205,7 @@ void StartNestedSession(NestedSession& session, Compositor compositor)
         throw std::runtime_error(std::string(CompositorName(compositor)) + " did not start: " +
                                  ReadFile(session.compositorProcess.errorPath));
     }
+    session.xSocket = RecordDisplaySocket(session.xDisplay, session.compositorProcess.pid);
     ParkPointer(session);
 }
 
@@ -219,6 +220,9 @@ bool StopNestedSession(NestedSession& session)
     if (!ended) {
         kill(-group, SIGKILL);
     }
+    // The compositor listens for its Xwayland itself: killed, it leaves the
+    // socket and lock file behind.
+    RemoveLeftovers(session.xSocket);
     StopDesktop(session.desktop);
     return ended;
 }
@@ -324,6 +328,7 @@ void ClickOutput(NestedSession& session, int x, int y, unsigned button)
     std::this_thread::sleep_for(Milliseconds(100));
     SetButton(session.desktop, button, false);
     Flush(session.desktop);
+    session.xSocket = RecordDisplaySocket(session.xDisplay, session.compositorProcess.pid);
     ParkPointer(session);
 }
 

@@ -26,6 +26,7 @@ struct NestedSession {
     std::string xAuthority;     // the file Xwayland's clients need, where it asks for one
     std::string busAddress;     // the session bus
     Process compositorProcess;
+    DisplaySocket xSocket;      // where the compositor listens for its Xwayland
     Window output = 0;          // the compositor's output window on the X server
 };
 

@@ -170,6 +170,7 @@ bool StartSway(WaylandSession& session, const std::string& config)
         return !text.empty() && text.back() == '\n';
     }, startBound);
     session.xDisplay = text.size() > 1 ? text.substr(0, text.size() - 1) : "";
+    session.xSocket = RecordDisplaySocket(session.xDisplay, session.compositor.pid);
     return !session.xDisplay.empty();
 }
 
@@ -214,6 +215,8 @@ void StartWaylandSession(WaylandSession& session)
 void StopWaylandSession(WaylandSession& session)
 {
     Stop(session.compositor);
+    // wlroots listens for Xwayland itself: killed, sway leaves the socket.
+    RemoveLeftovers(session.xSocket);
     Stop(session.sessionBus);
     if (!session.folder.empty()) {
         RemoveFolder(session.folder);

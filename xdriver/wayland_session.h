@@ -5,6 +5,7 @@
 // capture (grim).
 #pragma once
 
+#include "desktop.h"
 #include "process.h"
 
 #include <string>
@@ -18,6 +19,7 @@ struct WaylandSession {
     std::string ipcSocket;      // sway's IPC socket
     std::string busAddress;     // the session bus of the session's own
     Process compositor;
+    DisplaySocket xSocket;      // where sway listens for its Xwayland
     Process sessionBus;
 };
 

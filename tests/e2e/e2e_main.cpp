@@ -5,13 +5,32 @@
 #include <cstdio>
 #include <iostream>
 
+namespace {
+
+// What an option without a value turns on, or null.
+bool* Flag(const std::string& option)
+{
+    if (option == "--caption-changes") {
+        return &captionChanges;
+    }
+    if (option == "--prints-nothing") {
+        return &printsNothing;
+    }
+    if (option == "--quiet") {
+        return &quiet;
+    }
+    return option == "--takes-no-options" ? &takesNoOptions : nullptr;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
     for (int i = 1; i < argc;) {
         const std::string option = argv[i++];
-        if (option == "--caption-changes" || option == "--quiet") { // options without a value
-            (option == "--quiet" ? quiet : captionChanges) = true;
+        if (bool* flag = Flag(option)) {
+            *flag = true;
             continue;
         }
         const std::string value = i < argc ? argv[i++] : "";
@@ -19,6 +38,9 @@ int main(int argc, char** argv)
             programPath = value;
         } else if (option == "--caption") {
             caption = value;
+        } else if (option == "--program-argument") {
+            programArguments.push_back(value);
+        } else if (option == "--displays" && ParseDisplayRange(value, defaultDisplays)) {
         } else if (option == "--size" &&
                    sscanf(value.c_str(), "%dx%d", &firstWidth, &firstHeight) == 2) {
         } else if (option == "--library") {
@@ -33,7 +55,9 @@ int main(int argc, char** argv)
                    WindowManagerNamed(value, windowManagerProgram)) {
         } else {
             std::cerr << "usage: " << argv[0]
-                      << " --program PATH [--caption TEXT] [--caption-changes] [--quiet] [--size WxH]"
+                      << " --program PATH [--program-argument ARG]... [--caption TEXT]"
+                      << " [--caption-changes] [--size WxH] [--prints-nothing] [--quiet]"
+                      << " [--takes-no-options] [--displays FIRST-LAST]"
                       << " [--library NAME]"
                       << " [--library-path DIR]"
                       << " [--leak-suppressions FILE] [--leak-check on|off]"

@@ -122,8 +122,13 @@ TEST_F(OnDesktop, SleepsWhileMinimisedAndDrawsAgainWhenRestored)
     ExpectQuitsCleanly();
 }
 
+// The skeleton reads no options, and a program that takes none promises the
+// same; one that takes its own is judged by them in its own tests.
 TEST_F(OnDesktop, ArgumentsChangeNothing)
 {
+    if (!takesNoOptions) {
+        GTEST_SKIP() << "the program takes options of its own";
+    }
     Launch({"--fullscreen", "-w", "800", "", "; kill 1", std::string(4096, 'x')});
     const Window window = AwaitWindow();
     ASSERT_TRUE(window);
@@ -260,14 +265,19 @@ TEST_F(OnDesktop, EndsWithXlibsErrorWhenItsWindowIsDestroyed)
         << "still running after its window was destroyed, " << CpuSeconds(program.pid)
         << " CPU seconds used";
     EXPECT_EQ(program.status, 1);
-    EXPECT_EQ(ReadFile(program.outputPath), "");
-    // One error, told as Xlib tells it, and no SDL teardown after it on the
-    // broken window (which would fail again, or spin for ever).
+    ExpectNoDiagnosticLine(program);
+    // One error, told as Xlib tells it, among whatever the program wrote
+    // before it, and no SDL teardown after it on the broken window (which
+    // would fail again, or spin for ever).
     const std::string errors = ReadFile(program.errorPath);
+    const size_t error = errors.find("X Error of failed request:  ");
+    ASSERT_NE(error, std::string::npos) << errors;
+    if (printsNothing) {
+        EXPECT_EQ(error, 0u) << errors;
+    }
     // BadDrawable, BadWindow or GLXBadDrawable: whichever request fails first.
-    EXPECT_EQ(errors.find("X Error of failed request:  "), 0u) << errors;
-    EXPECT_NE(errors.find("Bad"), std::string::npos) << errors;
-    EXPECT_EQ(errors.find("X Error", 1), std::string::npos) << errors;
+    EXPECT_NE(errors.find("Bad", error), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("X Error", error + 1), std::string::npos) << errors;
     EXPECT_EQ(errors.find("teardown witness"), std::string::npos) << errors;
 }
 

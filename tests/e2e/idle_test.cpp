@@ -93,7 +93,7 @@ TEST_P(MinimisedSignalled, QuitsWithStatusZero)
                           << strsignal(GetParam());
     std::cout << "ended " << seconds * 1000 << " ms after " << strsignal(GetParam()) << std::endl;
     EXPECT_EQ(program.status, 0);
-    EXPECT_EQ(ReadFile(program.outputPath), "");
+    ExpectNoDiagnosticLine(program);
 }
 
 INSTANTIATE_TEST_SUITE_P(Minimised, MinimisedSignalled, testing::Values(SIGINT, SIGTERM),

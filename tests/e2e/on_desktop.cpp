@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <iostream>
+#include <sstream>
 #include <thread>
 #include <unistd.h>
 
@@ -33,6 +34,45 @@ bool captionChanges = false;
 bool quiet = false;
 int firstWidth = 640;
 int firstHeight = 480;
+std::vector<std::string> programArguments;
+bool printsNothing = false;
+bool takesNoOptions = false;
+
+const std::vector<std::string> diagnosticLines = {
+    "Unable to open SDL: ",        "Unable to Enable Key Repeat: ",
+    "Unable to open screen surface: ", "Can't init GL: ",
+    "App init failed: ",           "SDL_QUIT event can't be pushed: ",
+    "Unable to toggle fullscreen: ",
+};
+
+int LinesBeginningWith(const Process& program, const std::string& beginning)
+{
+    std::istringstream output(ReadFile(program.outputPath));
+    int count = 0;
+    for (std::string line; std::getline(output, line);) {
+        count += line.rfind(beginning, 0) == 0 ? 1 : 0;
+    }
+    return count;
+}
+
+void ExpectNoDiagnosticLine(const Process& program)
+{
+    const std::string output = ReadFile(program.outputPath);
+    if (printsNothing) {
+        EXPECT_EQ(output, "");
+        return;
+    }
+    for (const std::string& beginning : diagnosticLines) {
+        EXPECT_EQ(LinesBeginningWith(program, beginning), 0) << output;
+    }
+}
+
+std::vector<std::string> ProgramCommand()
+{
+    std::vector<std::string> command = {programPath};
+    command.insert(command.end(), programArguments.begin(), programArguments.end());
+    return command;
+}
 
 std::vector<EnvChange> ProgramRuntime()
 {
@@ -84,7 +124,7 @@ DesktopOptions OnDesktop::Options()
 
 void OnDesktop::Launch(const std::vector<std::string>& arguments, std::vector<EnvChange> env)
 {
-    std::vector<std::string> argv = {programPath};
+    std::vector<std::string> argv = ProgramCommand();
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<EnvChange> all = {
         {"DISPLAY", desktop.display},
@@ -181,7 +221,7 @@ void OnDesktop::ExpectF1SwitchesToFullscreenAndBack(Window window, Milliseconds 
 void ExpectEndedCleanly(const Process& program)
 {
     EXPECT_EQ(program.status, 0);
-    EXPECT_EQ(ReadFile(program.outputPath), "");
+    ExpectNoDiagnosticLine(program);
     if (quiet) {
         EXPECT_EQ(ReadFile(program.errorPath), "") << "written on standard error";
     }
@@ -215,8 +255,11 @@ void OnDesktop::ExpectFailsWithOneLine(const std::string& beginning)
     ASSERT_TRUE(WaitForExit(program, exitBound)) << "the program did not end";
     EXPECT_EQ(program.status, 1);
     const std::string output = ReadFile(program.outputPath);
-    EXPECT_EQ(output.rfind(beginning, 0), 0u) << output;
-    EXPECT_EQ(output.find('\n'), output.size() - 1) << output;
+    EXPECT_EQ(LinesBeginningWith(program, beginning), 1) << output;
+    if (printsNothing) {
+        EXPECT_EQ(output.rfind(beginning, 0), 0u) << output;
+        EXPECT_EQ(output.find('\n'), output.size() - 1) << output;
+    }
     EXPECT_FALSE(FindWindowOfProcess(desktop, program.pid));
 }
 

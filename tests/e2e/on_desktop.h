@@ -22,6 +22,8 @@ extern std::string leakSuppressions;
 // False (--leak-check off) runs a sanitizer build without its leak check.
 extern bool leakCheck;
 
+// The program's command line: its path and its own arguments.
+std::vector<std::string> ProgramCommand();
 // How the program under test is started wherever it runs: on the library
 // this run was given, with the sanitizers' options.
 std::vector<EnvChange> ProgramRuntime();
@@ -33,9 +35,12 @@ extern const Milliseconds windowBound;
 extern const Milliseconds changeBound;
 extern const Milliseconds exitBound;
 extern const Milliseconds lostServerBound;
-// White: a colour none of the programs under test draws, for a window's own
-// background where a test must see whether the program draws all of it.
-const unsigned long undrawn = 0xffffff;
+// A colour no program is likely to draw, for a window's own background
+// where a test must see whether the program draws all of it: not white nor
+// any other colour of full and empty channels, nor one a blend of pure
+// red, green and blue gives (channels summing to 255), which a program's
+// text and shading hit exactly so often.
+const unsigned long undrawn = 0x17e8c1;
 // The caption of the program's window (--caption; vantrel's by default),
 // which the tests check where they say so, unless the program changes its
 // caption as it runs (--caption-changes). Windows are found by the
@@ -46,12 +51,33 @@ extern bool captionChanges;
 // normal run, as vantrel and the examples promise: the checks of a normal
 // end then look at it too. A grown program may print there as it likes.
 extern bool quiet;
-// A normal end: status 0, nothing on standard output, and, for a quiet
-// program, nothing on standard error.
+// A normal end: status 0, no diagnostic line (nothing at all on standard
+// output for a program that prints nothing), and, for a quiet program,
+// nothing on standard error.
 void ExpectEndedCleanly(const Process& program);
 // The first size declared with the program (--size WxH; 640x480 by default).
 extern int firstWidth;
 extern int firstHeight;
+// The program's own command line for every run (--program-argument, once
+// for each), before whatever a test adds.
+extern std::vector<std::string> programArguments;
+// What the program promises beyond the skeleton, which the checks then hold
+// it to: it prints nothing of its own (--prints-nothing), so that a normal
+// run leaves standard output empty and a failure prints the skeleton's line
+// alone; it takes no options (--takes-no-options), so that arguments change
+// nothing. A program that prints what it does, or reads its options, is
+// judged by what the skeleton prints and does alone.
+extern bool printsNothing;
+extern bool takesNoOptions;
+
+// What the skeleton itself prints on standard output: one line for a
+// failure, beginning with one of these, and nothing else.
+extern const std::vector<std::string> diagnosticLines;
+// The lines of the program's standard output that begin with `beginning`.
+int LinesBeginningWith(const Process& program, const std::string& beginning);
+// The output of a run in which nothing failed: empty where the program
+// prints nothing, and none of the skeleton's diagnostic lines in any case.
+void ExpectNoDiagnosticLine(const Process& program);
 
 class OnDesktop : public testing::Test {
 protected:
@@ -82,12 +108,13 @@ protected:
     // screen must not be black.
     void ExpectF1SwitchesToFullscreenAndBack(Window window,
                                              Milliseconds hold = Milliseconds(150));
+    // Status 0 and no diagnostic line.
     void ExpectQuitsCleanly();
     // Kills the X server under the program, which must then end with
     // status 1 within lostServerBound.
     void ExpectEndsPromptlyWhenTheXServerDies();
-    // Status 1, one line on standard output that begins with `beginning`,
-    // and no window.
+    // Status 1, one line on standard output that begins with `beginning`
+    // (and nothing else, where the program prints nothing), and no window.
     void ExpectFailsWithOneLine(const std::string& beginning);
     // True when no bit of the bare desktop shows: the program covers it all.
     bool CoversTheScreen();

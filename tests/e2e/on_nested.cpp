@@ -68,7 +68,7 @@ void OnNestedCompositor::Launch()
     }
     const std::vector<EnvChange> runtime = ProgramRuntime();
     env.insert(env.end(), runtime.begin(), runtime.end());
-    program = SpawnInNestedSession(session, {programPath}, env);
+    program = SpawnInNestedSession(session, ProgramCommand(), env);
 }
 
 void OnNestedCompositor::PressInWindow(const Area& window,

@@ -47,7 +47,7 @@ void InWaylandSession::Launch(const std::vector<EnvChange>& env)
     all.insert(all.end(), runtime.begin(), runtime.end());
     all.insert(all.end(), route.env.begin(), route.env.end());
     all.insert(all.end(), env.begin(), env.end());
-    program = SpawnInSession(session, {programPath}, all);
+    program = SpawnInSession(session, ProgramCommand(), all);
 }
 
 WaylandWindow InWaylandSession::AwaitWindow()
