@@ -4,6 +4,7 @@
 
 #include "display/display.h"
 #include "shell/idle_wait.h"
+#include "shell/start_watch.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -131,9 +132,11 @@ void RunEventLoop()
             // draw one frame for it.
             WaitForEvent();
         }
+        FrameBegins();
         FollowWaylandDrawable();
         DrawFrame(screen);
         PresentFrame();
+        FrameEnds();
     }
 }
 

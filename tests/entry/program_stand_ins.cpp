@@ -3,6 +3,7 @@
 #include "display/display.h"
 #include "fake_platform/fake_platform.h"
 #include "shell/shell.h"
+#include "shell/start_watch.h"
 
 #include <string>
 
@@ -45,6 +46,18 @@ int StartSdlVideo(bool takesText)
         SDL_SetError("no video driver");
     }
     return startSdlVideoResult;
+}
+
+// The watch on the start is the real program's: its signals and bound
+// have no place in a run on the fake.
+void WatchStart() {}
+void WatchStartDisplay() {}
+void WatchWindowOpening() {}
+void EndStartWatch() {}
+
+int StartSdlVideoWatched(bool takesText)
+{
+    return StartSdlVideo(takesText);
 }
 
 void OpenVideoSurface()

@@ -1,0 +1,36 @@
+// The start, watched. Until the window is open the program is inside SDL,
+// Xlib and libdbus, which can wait for ever on a display that does not
+// answer: there Ctrl+C and SIGTERM end it at once (by the signal), with
+// whatever it started, and a display silent past a bound ends it with its
+// start-up line and status 1. Once it runs, SDL's own answer to the quit
+// signals holds, except that a frame that never returns cannot keep them
+// from ending the program.
+#pragma once
+
+namespace vantrel {
+
+// At entry, before anything reaches the display.
+void WatchStart();
+
+// Once the environment for SDL is settled (PrepareVideoDriver): an X error
+// before the window is open ends the program with its start-up line, and
+// on Wayland a compositor lost during the start ends it as one lost later.
+void WatchStartDisplay();
+
+// SDL's video start (StartSdlVideo), with SDL's answer to SIGINT and
+// SIGTERM taken in under the watch's own.
+int StartSdlVideoWatched(bool takesText);
+
+// From here on the start fails as the window's: "Unable to open screen
+// surface: ".
+void WatchWindowOpening();
+
+// The window is open: the bound and the start's own ends are over.
+void EndStartWatch();
+
+// Around each frame (drawing and swap). A quit signal during a frame that
+// has not returned two seconds later ends the process by that signal.
+void FrameBegins();
+void FrameEnds();
+
+} // namespace vantrel
