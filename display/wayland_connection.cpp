@@ -152,13 +152,13 @@ bool HoldsCompositorView()
     return compositorView >= 0;
 }
 
-bool CompositorViewLost()
+bool CompositorViewLost(int waitMs)
 {
     if (compositorView < 0) {
         return false;
     }
     pollfd view = {compositorView, POLLIN | POLLRDHUP, 0};
-    if (poll(&view, 1, 0) <= 0) {
+    if (poll(&view, 1, waitMs) <= 0) {
         return false;
     }
     if (view.revents & (POLLHUP | POLLRDHUP | POLLERR)) {

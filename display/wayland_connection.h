@@ -35,8 +35,9 @@ wl_surface* CompositorSurface();
 // only thing it can hear is the compositor going.
 bool HoldCompositorView();
 bool HoldsCompositorView();
-// Async-signal-safe: true once the compositor has closed the connection.
-bool CompositorViewLost();
+// Async-signal-safe: true once the compositor has closed the connection,
+// waiting up to `waitMs` for it.
+bool CompositorViewLost(int waitMs);
 void DropCompositorView();
 
 } // namespace vantrel

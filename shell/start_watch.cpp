@@ -32,6 +32,7 @@ const std::array<int, 2> quitSignals = {SIGINT, SIGTERM};
 const double defaultBoundSeconds = 10;
 const long compositorCheckMs = 200; // how often a start on Wayland looks at its own connection
 const long frameGraceMs = 2000;
+const int crashLossWaitMs = 1000;
 const Uint32 sdl2Events = 0x4000; // SDL2's SDL_INIT_EVENTS
 
 volatile sig_atomic_t stage = startingSdl;
@@ -201,7 +202,7 @@ void OnAlarm(int /*signal*/)
         }
         return;
     }
-    if (CompositorViewLost()) {
+    if (CompositorViewLost(0)) {
         EndStart(STDERR_FILENO, "vantrel: lost the connection to the Wayland compositor\n");
     }
     if (deadlineMs >= 0 && NowMs() >= deadlineMs) {
@@ -209,13 +210,17 @@ void OnAlarm(int /*signal*/)
     }
 }
 
-// SDL2 crashes in its video start when the compositor goes under it. Only
-// there, and only when the program's own connection to the compositor says
-// it is gone, is the crash taken for the loss; any other crash is put back
-// to the handler before and happens again as it would have.
+// SDL2 crashes in its video start when the compositor goes under it: its
+// roundtrip fails, and the cleanup of what it had made (libdecor's cairo
+// plugin destroying proxies it never had) dereferences null. Only there,
+// and only when the program's own connection to the compositor says it is
+// gone, is the crash taken for the loss; any other crash is put back to
+// the handler before and happens again as it would have. A compositor
+// closes its clients' connections one by one as it ends: SDL2's may go
+// first, so the program's own is given a moment to follow.
 void OnStartCrash(int signal)
 {
-    if (stage != running && CompositorViewLost()) {
+    if (stage != running && CompositorViewLost(crashLossWaitMs)) {
         EndStart(STDERR_FILENO, "vantrel: lost the connection to the Wayland compositor\n");
     }
     sigaction(signal, &crashAnswer, nullptr);
