@@ -6,7 +6,9 @@
 #include <X11/Xlib.h>
 #include <wayland-client-core.h>
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -136,7 +138,7 @@ bool HoldCompositorView()
         return false;
     }
     address.sun_family = AF_UNIX;
-    memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    std::copy(path.begin(), path.end(), std::begin(address.sun_path));
     compositorView = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): the sockets API
     if (compositorView >= 0 && connect(compositorView, reinterpret_cast<sockaddr*>(&address),

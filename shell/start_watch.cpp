@@ -28,7 +28,13 @@ namespace {
 
 enum Stage { startingSdl, openingWindow, running };
 
-const std::array<int, 2> quitSignals = {SIGINT, SIGTERM};
+// A quit signal, and how it stood before the watch took it.
+struct QuitSignal {
+    int number = 0;
+    bool watched = false;          // not ignored when the program started
+    bool sdlAnswered = false;      // SDL has a handler of its own for it
+    struct sigaction sdlAnswer = {};
+};
 const double defaultBoundSeconds = 10;
 const long compositorCheckMs = 200; // how often a start on Wayland looks at its own connection
 const long frameGraceMs = 2000;
@@ -37,10 +43,9 @@ const Uint32 sdl2Events = 0x4000; // SDL2's SDL_INIT_EVENTS
 
 volatile sig_atomic_t stage = startingSdl;
 long deadlineMs = -1; // on the monotonic clock; -1: no bound
-std::array<std::array<char, 128>, 2> boundLines = {}; // for startingSdl, openingWindow
-std::array<bool, 2> watched = {};                     // not ignored when the program started
-std::array<struct sigaction, 2> sdlAnswers = {};      // SDL's own handlers, once taken in
-std::array<bool, 2> sdlAnswered = {};
+std::array<QuitSignal, 2> quitSignals = {QuitSignal{SIGINT}, QuitSignal{SIGTERM}};
+std::array<char, 128> sdlBoundLine = {};     // while SDL starts
+std::array<char, 128> surfaceBoundLine = {}; // while the window opens
 struct sigaction crashAnswer = {}; // SIGSEGV's before the start on Wayland
 XErrorHandler passOnXError = nullptr;
 volatile sig_atomic_t inFrame = 0;
@@ -61,38 +66,49 @@ void Say(int fd, const char* text)
     (void)written; // nothing to be done about a closed stream
 }
 
+char* AppendText(char* at, const char* text)
+{
+    while (*text != '\0') {
+        *at++ = *text++;
+    }
+    *at = '\0';
+    return at;
+}
+
+char* AppendNumber(char* at, long number)
+{
+    std::array<char, 24> digits = {};
+    char* digit = digits.data() + digits.size() - 1; // ends in the terminator
+    do {
+        *--digit = static_cast<char>('0' + number % 10);
+        number /= 10;
+    } while (number > 0);
+    return AppendText(at, digit);
+}
+
 // The /proc file of `pid`'s children into `pids`; how many it held.
 int ChildrenOf(pid_t pid, std::array<pid_t, 256>& pids)
 {
-    char path[64] = "/proc/";
-    char digits[24];
-    int length = 0;
-    for (long rest = pid; rest > 0 || length == 0; rest /= 10) {
-        digits[length++] = static_cast<char>('0' + rest % 10);
-    }
-    size_t at = strlen(path);
-    for (int copy = 0; copy < 2; ++copy) { // /proc/PID/task/PID/children
-        for (int i = length - 1; i >= 0; --i) {
-            path[at++] = digits[i];
-        }
-        const char* next = copy == 0 ? "/task/" : "/children";
-        memcpy(path + at, next, strlen(next) + 1);
-        at += strlen(next);
-    }
-    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    std::array<char, 64> path = {};
+    char* at = AppendNumber(AppendText(path.data(), "/proc/"), pid);
+    AppendText(AppendNumber(AppendText(at, "/task/"), pid), "/children");
+    const int fd = open(path.data(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         return 0;
     }
     std::array<char, 2048> text = {};
-    const ssize_t got = read(fd, text.data(), text.size() - 1);
+    if (read(fd, text.data(), text.size() - 1) < 0) {
+        text[0] = '\0';
+    }
     close(fd);
     int count = 0;
     pid_t child = 0;
-    for (ssize_t i = 0; i < got && count < static_cast<int>(pids.size()); ++i) {
-        if (text[i] >= '0' && text[i] <= '9') {
-            child = child * 10 + (text[i] - '0');
-        } else if (child > 0) {
-            pids[count++] = child;
+    pid_t* out = pids.data();
+    for (const char c : text) { // what read left is zeros: separators
+        if (c >= '0' && c <= '9') {
+            child = child * 10 + (c - '0');
+        } else if (child > 0 && count < static_cast<int>(pids.size())) {
+            out[count++] = child;
             child = 0;
         }
     }
@@ -100,13 +116,15 @@ int ChildrenOf(pid_t pid, std::array<pid_t, 256>& pids)
 }
 
 // Stopped first, so that it starts nothing more while its own are found.
-void EndTree(pid_t pid, int depth)
+// The depth is bounded, and the walk allocates nothing: a handler's own.
+void EndTree(pid_t pid, int depth) // NOLINT(misc-no-recursion)
 {
     kill(pid, SIGSTOP);
     std::array<pid_t, 256> children = {};
     const int count = depth < 8 ? ChildrenOf(pid, children) : 0;
+    const pid_t* child = children.data();
     for (int i = 0; i < count; ++i) {
-        EndTree(children[i], depth + 1);
+        EndTree(child[i], depth + 1);
     }
     kill(pid, SIGKILL);
 }
@@ -118,8 +136,9 @@ void EndDescendants()
 {
     std::array<pid_t, 256> children = {};
     const int count = ChildrenOf(getpid(), children);
+    const pid_t* child = children.data();
     for (int i = 0; i < count; ++i) {
-        EndTree(children[i], 1);
+        EndTree(child[i], 1);
     }
 }
 
@@ -139,13 +158,13 @@ void EndDescendants()
     sigemptyset(&only);
     sigaddset(&only, signal);
     sigprocmask(SIG_UNBLOCK, &only, nullptr);
-    raise(signal);
-    _exit(1);
+    kill(getpid(), signal);
+    _exit(1); // not reached: the signal ends the process as it is sent
 }
 
-int QuitIndex(int signal)
+QuitSignal& Quit(int number)
 {
-    return signal == SIGINT ? 0 : 1;
+    return number == SIGINT ? quitSignals.front() : quitSignals.back();
 }
 
 void OnQuitSignal(int signal, siginfo_t* info, void* context);
@@ -162,10 +181,11 @@ void AnswerQuitSignal(int signal)
 // back with signal() as they run, so the watch's own goes back after.
 void PassToSdl(int signal, siginfo_t* info, void* context)
 {
-    const struct sigaction& sdl = sdlAnswers[QuitIndex(signal)];
-    if (!sdlAnswered[QuitIndex(signal)]) {
+    const QuitSignal& quit = Quit(signal);
+    if (!quit.sdlAnswered) {
         return;
     }
+    const struct sigaction& sdl = quit.sdlAnswer;
     if (sdl.sa_flags & SA_SIGINFO) {
         sdl.sa_sigaction(signal, info, context);
     } else {
@@ -206,7 +226,8 @@ void OnAlarm(int /*signal*/)
         EndStart(STDERR_FILENO, "vantrel: lost the connection to the Wayland compositor\n");
     }
     if (deadlineMs >= 0 && NowMs() >= deadlineMs) {
-        EndStart(STDOUT_FILENO, boundLines[stage == openingWindow ? 1 : 0].data());
+        EndStart(STDOUT_FILENO,
+                 stage == openingWindow ? surfaceBoundLine.data() : sdlBoundLine.data());
     }
 }
 
@@ -271,11 +292,10 @@ void ArmTimer(long firstMs, long everyMs)
 void ArmBound()
 {
     const double seconds = BoundSeconds();
-    for (int i = 0; i < 2; ++i) {
-        snprintf(boundLines[i].data(), boundLines[i].size(),
-                 "%s: no answer from the display within %g s (VANTREL_DISPLAY_TIMEOUT)\n",
-                 i == 0 ? "Unable to open SDL" : "Unable to open screen surface", seconds);
-    }
+    const char* const format = "%s: no answer from the display within %g s (VANTREL_DISPLAY_TIMEOUT)\n";
+    snprintf(sdlBoundLine.data(), sdlBoundLine.size(), format, "Unable to open SDL", seconds);
+    snprintf(surfaceBoundLine.data(), surfaceBoundLine.size(), format,
+             "Unable to open screen surface", seconds);
     struct sigaction alarm = {};
     alarm.sa_handler = OnAlarm;
     alarm.sa_flags = SA_RESTART;
@@ -290,16 +310,16 @@ void ArmBound()
 // it, SDL's kept to pass the signal on to once the window is open.
 void TakeInSdlAnswers()
 {
-    for (size_t i = 0; i < quitSignals.size(); ++i) {
+    for (QuitSignal& quit : quitSignals) {
         struct sigaction current = {};
-        sigaction(quitSignals[i], nullptr, &current);
+        sigaction(quit.number, nullptr, &current);
         const bool sdls = !(current.sa_flags & SA_SIGINFO) ? current.sa_handler != SIG_DFL &&
                                                                  current.sa_handler != SIG_IGN
                                                            : current.sa_sigaction != OnQuitSignal;
-        if (watched[i] && !sdlAnswered[i] && sdls) {
-            sdlAnswers[i] = current;
-            sdlAnswered[i] = true;
-            AnswerQuitSignal(quitSignals[i]);
+        if (quit.watched && !quit.sdlAnswered && sdls) {
+            quit.sdlAnswer = current;
+            quit.sdlAnswered = true;
+            AnswerQuitSignal(quit.number);
         }
     }
 }
@@ -308,14 +328,14 @@ void TakeInSdlAnswers()
 
 void WatchStart()
 {
-    for (size_t i = 0; i < quitSignals.size(); ++i) {
+    for (QuitSignal& quit : quitSignals) {
         struct sigaction current = {};
-        sigaction(quitSignals[i], nullptr, &current);
+        sigaction(quit.number, nullptr, &current);
         // Ignored from the start (a background job of a shell without job
         // control): it stays so.
-        watched[i] = (current.sa_flags & SA_SIGINFO) || current.sa_handler != SIG_IGN;
-        if (watched[i]) {
-            AnswerQuitSignal(quitSignals[i]);
+        quit.watched = (current.sa_flags & SA_SIGINFO) || current.sa_handler != SIG_IGN;
+        if (quit.watched) {
+            AnswerQuitSignal(quit.number);
         }
     }
     ArmBound();
@@ -344,9 +364,9 @@ int StartSdlVideoWatched(bool takesText)
     // at the end of its video start. Until then the signals end the program
     // by their default, which the classic library, starting no process,
     // needs no more than. SDL2 (and libdbus through it) has started already.
-    for (size_t i = 0; i < quitSignals.size(); ++i) {
-        if (watched[i]) {
-            signal(quitSignals[i], SIG_DFL);
+    for (const QuitSignal& quit : quitSignals) {
+        if (quit.watched) {
+            signal(quit.number, SIG_DFL);
         }
     }
     if (!LinkedToClassicSdl()) {
@@ -379,9 +399,9 @@ void EndStartWatch()
         DropCompositorView();
     }
     // Where SDL put in no handler of its own, the signal is as it was.
-    for (size_t i = 0; i < quitSignals.size(); ++i) {
-        if (watched[i] && !sdlAnswered[i]) {
-            signal(quitSignals[i], SIG_DFL);
+    for (const QuitSignal& quit : quitSignals) {
+        if (quit.watched && !quit.sdlAnswered) {
+            signal(quit.number, SIG_DFL);
         }
     }
 }
