@@ -174,14 +174,15 @@ void HangingStart::LaunchHanging(std::vector<EnvChange> env)
 void HangingStart::ExpectHangs()
 {
     std::this_thread::sleep_for(Milliseconds(1000));
-    started = Descendants(program.pid);
     ASSERT_TRUE(Running(program)) << "the start did not hang: " << ReadFile(program.outputPath);
     // libdbus autolaunches on an X display alone; the classic library
     // starts no bus.
     if (GetParam().bus == Bus::autolaunched && GetParam().silence != Silence::waylandSocket &&
         library.rfind("compat", 0) == 0) {
-        EXPECT_EQ(started.size(), 2u) << "dbus-launch and its child were not started";
+        EXPECT_TRUE(WaitUntil([&] { return Descendants(program.pid).size() == 2; }, changeBound))
+            << "dbus-launch and its child were not started";
     }
+    started = Descendants(program.pid);
 }
 
 void HangingStart::ExpectNothingLeft()
