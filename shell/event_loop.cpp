@@ -3,8 +3,7 @@
 #include "shell/shell.h"
 
 #include "display/display.h"
-#include "shell/idle_wait.h"
-#include "shell/start_watch.h"
+#include "display/platform.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -100,7 +99,7 @@ bool Handle(SDL_Event& event)
         FollowWindowSize(event.resize.w, event.resize.h);
         break;
     case SDL_QUIT:
-        EndIfCompositorLost();
+        EndIfDisplayLost();
         return false;
     default:
         break;
@@ -132,11 +131,9 @@ void RunEventLoop()
             // draw one frame for it.
             WaitForEvent();
         }
-        FrameBegins();
-        FollowWaylandDrawable();
+        FollowDrawable();
         DrawFrame(screen);
         PresentFrame();
-        FrameEnds();
     }
 }
 

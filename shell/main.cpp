@@ -3,7 +3,7 @@
 #include "shell/shell.h"
 
 #include "display/display.h"
-#include "shell/start_watch.h"
+#include "display/platform.h"
 
 #include <GL/glew.h>
 
@@ -71,9 +71,7 @@ int main(int argc, char* argv[])
     programArgv = argv;
     vantrel::WatchStart();
     vantrel::OpenSdl();
-    vantrel::WatchWindowOpening();
     vantrel::OpenVideoSurface();
-    vantrel::EndStartWatch();
     vantrel::PrepareScene();
     vantrel::StartProgram();
     vantrel::RunEventLoop();

@@ -3,7 +3,8 @@
 // write, kill, sigaction, and /proc read with open and read.
 #include "shell/start_watch.h"
 
-#include "display/display.h"
+#include "display/desktop.h"
+#include "display/platform.h"
 #include "display/wayland_connection.h"
 
 #include <SDL.h>
@@ -37,7 +38,7 @@ struct QuitSignal {
 };
 const double defaultBoundSeconds = 10;
 const long compositorCheckMs = 200; // how often a start on Wayland looks at its own connection
-const long frameGraceMs = 2000;
+const long swapGraceMs = 2000;
 const int crashLossWaitMs = 1000;
 const Uint32 sdl2Events = 0x4000; // SDL2's SDL_INIT_EVENTS
 
@@ -48,8 +49,8 @@ std::array<char, 128> sdlBoundLine = {};     // while SDL starts
 std::array<char, 128> surfaceBoundLine = {}; // while the window opens
 struct sigaction crashAnswer = {}; // SIGSEGV's before the start on Wayland
 XErrorHandler passOnXError = nullptr;
-volatile sig_atomic_t inFrame = 0;
-volatile sig_atomic_t frameSerial = 0;
+volatile sig_atomic_t inSwap = 0;
+volatile sig_atomic_t swapSerial = 0;
 volatile sig_atomic_t stuckSerial = -1;
 volatile sig_atomic_t stuckSignal = 0;
 
@@ -201,12 +202,12 @@ void OnQuitSignal(int signal, siginfo_t* info, void* context)
         EndBySignal(signal);
     }
     PassToSdl(signal, info, context);
-    if (inFrame && stuckSerial != frameSerial) {
-        stuckSerial = frameSerial;
+    if (inSwap && stuckSerial != swapSerial) {
+        stuckSerial = swapSerial;
         stuckSignal = signal;
         itimerval grace = {};
-        grace.it_value.tv_sec = frameGraceMs / 1000;
-        grace.it_value.tv_usec = (frameGraceMs % 1000) * 1000;
+        grace.it_value.tv_sec = swapGraceMs / 1000;
+        grace.it_value.tv_usec = (swapGraceMs % 1000) * 1000;
         setitimer(ITIMER_REAL, &grace, nullptr);
     }
 }
@@ -214,10 +215,10 @@ void OnQuitSignal(int signal, siginfo_t* info, void* context)
 void OnAlarm(int /*signal*/)
 {
     if (stage == running) {
-        // Still inside the frame the quit signal found: a swap or a driver
+        // Still inside the swap the quit signal found: a swap or a driver
         // that will not return (a deadlocked llvmpipe under low memory).
-        if (inFrame && stuckSerial == frameSerial) {
-            Say(STDERR_FILENO, "vantrel: a frame did not return after the quit signal\n");
+        if (inSwap && stuckSerial == swapSerial) {
+            Say(STDERR_FILENO, "vantrel: a swap did not return after the quit signal\n");
             EndBySignal(stuckSignal);
         }
         return;
@@ -406,15 +407,15 @@ void EndStartWatch()
     }
 }
 
-void FrameBegins()
+void SwapBegins()
 {
-    frameSerial = frameSerial + 1;
-    inFrame = 1;
+    swapSerial = swapSerial + 1;
+    inSwap = 1;
 }
 
-void FrameEnds()
+void SwapEnds()
 {
-    inFrame = 0;
+    inSwap = 0;
 }
 
 } // namespace vantrel

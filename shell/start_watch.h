@@ -9,17 +9,12 @@
 
 namespace vantrel {
 
-// At entry, before anything reaches the display.
-void WatchStart();
-
-// Once the environment for SDL is settled (PrepareVideoDriver): an X error
-// before the window is open ends the program with its start-up line, and
-// on Wayland a compositor lost during the start ends it as one lost later.
-void WatchStartDisplay();
-
-// SDL's video start (StartSdlVideo), with SDL's answer to SIGINT and
-// SIGTERM taken in under the watch's own.
-int StartSdlVideoWatched(bool takesText);
+// WatchStart, WatchStartDisplay and StartSdlVideoWatched are the
+// platform's (display/platform.h). Once SDL's environment is settled, an X
+// error before the window is open ends the program with its start-up line,
+// and on Wayland a compositor lost during the start ends it as one lost
+// later; SDL's video starts with SDL's answer to SIGINT and SIGTERM taken
+// in under the watch's own.
 
 // From here on the start fails as the window's: "Unable to open screen
 // surface: ".
@@ -28,9 +23,9 @@ void WatchWindowOpening();
 // The window is open: the bound and the start's own ends are over.
 void EndStartWatch();
 
-// Around each frame (drawing and swap). A quit signal during a frame that
-// has not returned two seconds later ends the process by that signal.
-void FrameBegins();
-void FrameEnds();
+// Around each swap. A quit signal during a swap that has not returned two
+// seconds later ends the process by that signal.
+void SwapBegins();
+void SwapEnds();
 
 } // namespace vantrel

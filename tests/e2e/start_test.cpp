@@ -287,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(OnDesktop, WithLittleMemory, testing::Values(64, 128, 2
 
 // A swap that never returns (a driver deadlocked, as llvmpipe does with
 // threads missing under low memory): SIGTERM still ends the program.
-TEST_F(OnDesktop, EndsOnSigtermWhileAFrameNeverReturns)
+TEST_F(OnDesktop, EndsOnSigtermWhileASwapNeverReturns)
 {
     LaunchPreloading("libstuck_frames.so");
     ASSERT_TRUE(AwaitWindow());
@@ -298,7 +298,7 @@ TEST_F(OnDesktop, EndsOnSigtermWhileAFrameNeverReturns)
     kill(program.pid, SIGTERM);
     ASSERT_TRUE(WaitForExit(program, bound + slack)) << "SIGTERM did not end it";
     EXPECT_EQ(program.signal, SIGTERM);
-    EXPECT_NE(ReadFile(program.errorPath).find("a frame did not return"), std::string::npos)
+    EXPECT_NE(ReadFile(program.errorPath).find("a swap did not return"), std::string::npos)
         << ReadFile(program.errorPath);
 }
 

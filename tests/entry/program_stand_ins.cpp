@@ -1,9 +1,9 @@
 #include "program_stand_ins.h"
 
 #include "display/display.h"
+#include "display/platform.h"
 #include "fake_platform/fake_platform.h"
 #include "shell/shell.h"
-#include "shell/start_watch.h"
 
 #include <string>
 
@@ -52,8 +52,6 @@ int StartSdlVideo(bool takesText)
 // have no place in a run on the fake.
 void WatchStart() {}
 void WatchStartDisplay() {}
-void WatchWindowOpening() {}
-void EndStartWatch() {}
 
 int StartSdlVideoWatched(bool takesText)
 {
