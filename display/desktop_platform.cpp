@@ -10,11 +10,13 @@
 #include "display/display.h"
 #include "display/wayland_connection.h"
 #include "display/wayland_frame_watch.h"
+#include "shell/start_watch.h"
 
 namespace vantrel {
 
 void BeforeWindowOpens()
 {
+    WatchWindowOpening();
     WatchWindowState();
 }
 
@@ -22,6 +24,7 @@ void AfterWindowOpens()
 {
     EndComposeTableSkip();
     WatchCompositor();
+    EndStartWatch();
 }
 
 bool SwitchPlatformFullscreen(SDL_Surface* surface)
@@ -68,10 +71,12 @@ void BeforeSwap()
     // Around the swap, where Mesa reads the connection: after a loss, a
     // swap or SDL's next pump on the broken connection may crash or loop.
     EndIfCompositorLost();
+    SwapBegins();
 }
 
 void AfterSwap()
 {
+    SwapEnds();
     EndIfCompositorLost();
 }
 

@@ -12,6 +12,16 @@
 
 namespace vantrel {
 
+// The start, watched until the window is open, so that a display that
+// does not answer cannot hold it for ever: at entry, before anything
+// reaches the display (WatchStart); once SDL's environment is settled
+// (WatchStartDisplay); and SDL's video start under the watch
+// (StartSdlVideoWatched, which answers as StartSdlVideo does). The watch
+// ends as the window opens (AfterWindowOpens).
+void WatchStart();
+void WatchStartDisplay();
+int StartSdlVideoWatched(bool takesText);
+
 // Before SDL starts: the environment SDL needs to reach the display, and
 // the handlers that end the process at once when the display is lost.
 void PrepareVideoDriver();

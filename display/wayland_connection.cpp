@@ -7,11 +7,16 @@
 #include <X11/Xlib.h>
 #include <wayland-client-core.h>
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -107,7 +112,72 @@ int SDLCALL EndOnLostQuit(void* /*userdata*/, void* event)
     return 1;
 }
 
+int compositorView = -1;
+
+// Where libwayland would connect: WAYLAND_DISPLAY, a name in
+// XDG_RUNTIME_DIR or a path of its own.
+std::string CompositorSocketPath()
+{
+    const char* name = getenv("WAYLAND_DISPLAY");
+    const char* runtime = getenv("XDG_RUNTIME_DIR");
+    name = name && *name ? name : "wayland-0";
+    if (name[0] == '/') {
+        return name;
+    }
+    return runtime && *runtime ? std::string(runtime) + "/" + name : std::string();
+}
+
 } // namespace
+
+bool HoldCompositorView()
+{
+    const char* driver = getenv("SDL_VIDEODRIVER");
+    const std::string path = CompositorSocketPath();
+    sockaddr_un address = {};
+    if (!driver || strcmp(driver, "wayland") != 0 || path.empty() ||
+        path.size() >= sizeof address.sun_path) {
+        return false;
+    }
+    address.sun_family = AF_UNIX;
+    std::copy(path.begin(), path.end(), std::begin(address.sun_path));
+    compositorView = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): the sockets API
+    if (compositorView >= 0 && connect(compositorView, reinterpret_cast<sockaddr*>(&address),
+                                       sizeof address) != 0) {
+        close(compositorView);
+        compositorView = -1;
+    }
+    return compositorView >= 0;
+}
+
+bool HoldsCompositorView()
+{
+    return compositorView >= 0;
+}
+
+bool CompositorViewLost(int waitMs)
+{
+    if (compositorView < 0) {
+        return false;
+    }
+    pollfd view = {compositorView, POLLIN | POLLRDHUP, 0};
+    if (poll(&view, 1, waitMs) <= 0) {
+        return false;
+    }
+    if (view.revents & (POLLHUP | POLLRDHUP | POLLERR)) {
+        return true;
+    }
+    char byte = 0;
+    return recv(compositorView, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+}
+
+void DropCompositorView()
+{
+    if (compositorView >= 0) {
+        close(compositorView);
+        compositorView = -1;
+    }
+}
 
 void PreferWaylandWithoutX()
 {

@@ -26,4 +26,15 @@ void WatchCompositor();
 wl_display* CompositorConnection();
 wl_surface* CompositorSurface();
 
+// The program's own connection to the compositor while SDL starts on it,
+// which SDL2 cannot be asked about before its window exists: opened only
+// when SDL is to start on Wayland (true then), and never spoken on, so the
+// only thing it can hear is the compositor going.
+bool HoldCompositorView();
+bool HoldsCompositorView();
+// Async-signal-safe: true once the compositor has closed the connection,
+// waiting up to `waitMs` for it.
+bool CompositorViewLost(int waitMs);
+void DropCompositorView();
+
 } // namespace vantrel

@@ -20,11 +20,12 @@ namespace {
 void OpenSdl()
 {
     PrepareVideoDriver();
+    WatchStartDisplay();
     // SDL itself first, then its video. SDL2 beneath the compatibility
     // library joins the session bus as it starts, and where there is none
     // starts one (dbus-launch, a child): not while the video's start holds
     // a setting of its own in the environment.
-    if (SDL_Init(0) < 0 || StartSdlVideo(programTakesText) < 0) {
+    if (SDL_Init(0) < 0 || StartSdlVideoWatched(programTakesText) < 0) {
         printf("Unable to open SDL: %s\n", SDL_GetError());
         exit(1);
     }
@@ -69,6 +70,7 @@ int main(int argc, char* argv[])
     vantrel::SecureStandardStreams();
     programArgc = argc;
     programArgv = argv;
+    vantrel::WatchStart();
     vantrel::OpenSdl();
     vantrel::OpenVideoSurface();
     vantrel::PrepareScene();

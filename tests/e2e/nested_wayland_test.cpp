@@ -219,4 +219,41 @@ TEST_P(LosingTheNestedCompositor, ByKillEndsTheProgramWithStatusOne)
 INSTANTIATE_TEST_SUITE_P(Nested, LosingTheNestedCompositor, testing::ValuesIn(nestedSettings),
                          SettingName);
 
+// Ended while the program is still starting on it, at moments from before
+// SDL reaches it to the first frame: SDL2 crashed in its video start, or
+// spun waiting for the compositor's first answer. Either line may come:
+// the loss, or SDL's failure to reach a compositor that has already gone.
+class LosingTheCompositorWhileStarting : public OnNestedCompositor {};
+
+TEST_P(LosingTheCompositorWhileStarting, EndsWithStatusOneAndALineNeverACrash)
+{
+    const int rounds = 2;
+    for (int round = 0; round < rounds; ++round) {
+        for (const int moment : {0, 40, 100, 180, 280, 400, 600, 900}) {
+            if (program.pid > 0) {
+                ASSERT_TRUE(StopNestedSession(session)) << "the session outlived itself";
+                StartNestedSession(session, GetParam().compositor);
+            }
+            Launch();
+            std::this_thread::sleep_for(Milliseconds(moment));
+            KillNestedCompositor(session, SIGTERM);
+            ASSERT_TRUE(WaitForExit(program, exitBound))
+                << "still running after its compositor went " << moment << " ms into its start";
+            EXPECT_EQ(program.status, 1) << "signal " << program.signal << " at " << moment << " ms";
+            const std::string output = ReadFile(program.outputPath);
+            const std::string errors = ReadFile(program.errorPath);
+            const bool lost =
+                output.empty() &&
+                errors.find("vantrel: lost the connection to the Wayland compositor\n") !=
+                    std::string::npos;
+            const bool failed = output.rfind("Unable to open ", 0) == 0 &&
+                                output.find('\n') == output.size() - 1;
+            EXPECT_TRUE(lost || failed) << "at " << moment << " ms: " << output << errors;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Nested, LosingTheCompositorWhileStarting,
+                         testing::Values(nestedSettings[0]), SettingName);
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "program_stand_ins.h"
 
 #include "display/display.h"
+#include "display/platform.h"
 #include "fake_platform/fake_platform.h"
 #include "shell/shell.h"
 
@@ -89,6 +90,16 @@ int StartSdlVideo(bool takesText)
         SDL_SetError("no video driver");
     }
     return startSdlVideoResult;
+}
+
+// The watch on the start is the real program's: its signals and bound
+// have no place in a run on the fake.
+void WatchStart() {}
+void WatchStartDisplay() {}
+
+int StartSdlVideoWatched(bool takesText)
+{
+    return StartSdlVideo(takesText);
 }
 
 void OpenVideoSurface()

@@ -1,0 +1,31 @@
+// The start, watched. Until the window is open the program is inside SDL,
+// Xlib and libdbus, which can wait for ever on a display that does not
+// answer: there Ctrl+C and SIGTERM end it at once (by the signal), with
+// whatever it started, and a display silent past a bound ends it with its
+// start-up line and status 1. Once it runs, SDL's own answer to the quit
+// signals holds, except that a frame that never returns cannot keep them
+// from ending the program.
+#pragma once
+
+namespace vantrel {
+
+// WatchStart, WatchStartDisplay and StartSdlVideoWatched are the
+// platform's (display/platform.h). Once SDL's environment is settled, an X
+// error before the window is open ends the program with its start-up line,
+// and on Wayland a compositor lost during the start ends it as one lost
+// later; SDL's video starts with SDL's answer to SIGINT and SIGTERM taken
+// in under the watch's own.
+
+// From here on the start fails as the window's: "Unable to open screen
+// surface: ".
+void WatchWindowOpening();
+
+// The window is open: the bound and the start's own ends are over.
+void EndStartWatch();
+
+// Around each swap. A quit signal during a swap that has not returned two
+// seconds later ends the process by that signal.
+void SwapBegins();
+void SwapEnds();
+
+} // namespace vantrel

@@ -1,0 +1,305 @@
+// Starts that cannot finish: a display that accepts and never answers, an
+// XAUTHORITY that blocks whoever opens it, too little memory for the
+// window, and a frame that never returns. Each ends with one line and
+// status 1, or by the user's signal, at once, and leaves nothing running.
+#include "on_desktop.h"
+
+#include <X11/keysym.h>
+
+#include <csignal>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// A socket that takes connections into its backlog and never says a word.
+struct SilentSocket {
+    int fd = -1;
+    std::string path;
+    SilentSocket() = default;
+    SilentSocket(const SilentSocket&) = delete;
+    SilentSocket& operator=(const SilentSocket&) = delete;
+    ~SilentSocket() { Close(); }
+    void Close()
+    {
+        if (fd >= 0) {
+            close(fd);
+            unlink(path.c_str());
+            fd = -1;
+        }
+    }
+};
+
+bool ListenSilently(SilentSocket& silent, const std::string& path)
+{
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path || access(path.c_str(), F_OK) == 0) {
+        return false;
+    }
+    path.copy(address.sun_path, path.size());
+    silent.fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (bind(silent.fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(silent.fd, 64) != 0) {
+        close(silent.fd);
+        silent.fd = -1;
+        return false;
+    }
+    silent.path = path;
+    return true;
+}
+
+// An X display number no server holds, with the silent socket on it.
+std::string SilentXDisplay(SilentSocket& silent)
+{
+    for (int number = 3000 + getpid() % 1000; number < 6000; ++number) {
+        const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
+        if (access(lock.c_str(), F_OK) != 0 &&
+            ListenSilently(silent, "/tmp/.X11-unix/X" + std::to_string(number))) {
+            return ":" + std::to_string(number);
+        }
+    }
+    return "";
+}
+
+// The process's descendants as they are now.
+std::set<pid_t> Descendants(pid_t pid)
+{
+    std::set<pid_t> found;
+    std::istringstream children(ReadFile("/proc/" + std::to_string(pid) + "/task/" +
+                                         std::to_string(pid) + "/children"));
+    for (pid_t child = 0; children >> child;) {
+        found.insert(child);
+        const std::set<pid_t> below = Descendants(child);
+        found.insert(below.begin(), below.end());
+    }
+    return found;
+}
+
+// Gone, or a zombie nobody reaps in a container without an init.
+bool Gone(pid_t pid)
+{
+    const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+    const size_t end = stat.rfind(')');
+    return stat.empty() || (end != std::string::npos && stat.compare(end + 2, 1, "Z") == 0);
+}
+
+enum class Silence { xSocket, xauthorityFifo, waylandSocket };
+enum class Bus { address, autolaunched };
+
+struct Hang {
+    const char* name;
+    Silence silence;
+    Bus bus;
+};
+
+void PrintTo(const Hang& hang, std::ostream* out)
+{
+    *out << hang.name;
+}
+
+const std::vector<Hang> hangs = {
+    {"SilentXSocketWithABus", Silence::xSocket, Bus::address},
+    {"SilentXSocketStartingABus", Silence::xSocket, Bus::autolaunched},
+    {"XauthorityFifoWithABus", Silence::xauthorityFifo, Bus::address},
+    {"XauthorityFifoStartingABus", Silence::xauthorityFifo, Bus::autolaunched},
+    {"SilentWaylandWithABus", Silence::waylandSocket, Bus::address},
+    {"SilentWaylandStartingABus", Silence::waylandSocket, Bus::autolaunched},
+};
+
+const Milliseconds bound(2000);
+// A loaded machine's slack on top of the bound, and for ending on a signal.
+const Milliseconds slack(3000);
+
+class HangingStart : public OnDesktop, public testing::WithParamInterface<Hang> {
+protected:
+    void LaunchHanging(std::vector<EnvChange> env);
+    // Waits a second into the start: still running, without a window.
+    void ExpectHangs();
+    // Everything the program started is gone.
+    void ExpectNothingLeft();
+
+    SilentSocket silent;
+    std::set<pid_t> started;
+};
+
+void HangingStart::LaunchHanging(std::vector<EnvChange> env)
+{
+    const Hang& hang = GetParam();
+    if (hang.silence == Silence::waylandSocket && library.rfind("compat", 0) != 0) {
+        GTEST_SKIP() << "the classic library has no Wayland driver";
+    }
+    if (hang.bus == Bus::autolaunched && access("/usr/bin/dbus-launch", X_OK) == 0) {
+        GTEST_SKIP() << "libdbus would start the installed dbus-launch, not the test's";
+    }
+    if (hang.bus == Bus::address) {
+        env.push_back({"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + desktop.folder + "/no-bus"});
+    } else {
+        // libdbus starts dbus-launch, which asks the same display for a bus
+        // and waits as long: this one waits, with a child of its own.
+        const std::string bin = desktop.folder + "/bin";
+        ASSERT_EQ(mkdir(bin.c_str(), 0755), 0);
+        std::ofstream(bin + "/dbus-launch") << "#!/bin/sh\nsleep 1000 &\nexec sleep 1001\n";
+        ASSERT_EQ(chmod((bin + "/dbus-launch").c_str(), 0755), 0);
+        const char* path = getenv("PATH");
+        env.push_back({"PATH", bin + ":" + (path ? path : "/usr/bin:/bin")});
+        env.push_back({"DBUS_SESSION_BUS_ADDRESS", std::nullopt});
+    }
+    if (hang.silence == Silence::xSocket) {
+        const std::string display = SilentXDisplay(silent);
+        ASSERT_FALSE(display.empty());
+        env.push_back({"DISPLAY", display});
+    } else if (hang.silence == Silence::xauthorityFifo) {
+        const std::string fifo = desktop.folder + "/Xauthority";
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        env.push_back({"XAUTHORITY", fifo});
+    } else {
+        ASSERT_TRUE(ListenSilently(silent, desktop.folder + "/wayland-silent"));
+        env.push_back({"DISPLAY", std::nullopt});
+        env.push_back({"XDG_RUNTIME_DIR", desktop.folder});
+        env.push_back({"WAYLAND_DISPLAY", "wayland-silent"});
+    }
+    Launch({}, env);
+}
+
+void HangingStart::ExpectHangs()
+{
+    std::this_thread::sleep_for(Milliseconds(1000));
+    ASSERT_TRUE(Running(program)) << "the start did not hang: " << ReadFile(program.outputPath);
+    // libdbus autolaunches on an X display alone; the classic library
+    // starts no bus.
+    if (GetParam().bus == Bus::autolaunched && GetParam().silence != Silence::waylandSocket &&
+        library.rfind("compat", 0) == 0) {
+        EXPECT_TRUE(WaitUntil([&] { return Descendants(program.pid).size() == 2; }, changeBound))
+            << "dbus-launch and its child were not started";
+    }
+    started = Descendants(program.pid);
+}
+
+void HangingStart::ExpectNothingLeft()
+{
+    for (const pid_t pid : started) {
+        EXPECT_TRUE(WaitUntil([&] { return Gone(pid); }, Milliseconds(1000)))
+            << "process " << pid << " that the program started outlived it";
+    }
+}
+
+// Whether a helper's own assertion or skip has ended the test.
+bool Over()
+{
+    return testing::Test::HasFatalFailure() || testing::Test::IsSkipped();
+}
+
+TEST_P(HangingStart, EndsWithItsLineOnceTheBoundHasPassed)
+{
+    LaunchHanging({{"VANTREL_DISPLAY_TIMEOUT", "2"}});
+    const auto launched = std::chrono::steady_clock::now();
+    if (Over()) {
+        return;
+    }
+    ExpectHangs();
+    if (Over()) {
+        return;
+    }
+    ASSERT_TRUE(WaitForExit(program, bound + slack)) << "still waiting past the bound";
+    const auto took = std::chrono::steady_clock::now() - launched;
+    EXPECT_GE(took, bound - Milliseconds(100));
+    EXPECT_EQ(program.status, 1) << "signal " << program.signal;
+    EXPECT_EQ(ReadFile(program.outputPath),
+              "Unable to open SDL: no answer from the display within 2 s "
+              "(VANTREL_DISPLAY_TIMEOUT)\n");
+    ExpectNothingLeft();
+}
+
+TEST_P(HangingStart, EndsAtOnceOnCtrlCOrSigterm)
+{
+    for (const int signal : {SIGINT, SIGTERM}) {
+        LaunchHanging({});
+        if (Over()) {
+            return;
+        }
+        ExpectHangs();
+        // Never a signal to a pid the test did not start (-1 is every process).
+        if (Over() || program.pid <= 0) {
+            return;
+        }
+        kill(program.pid, signal);
+        ASSERT_TRUE(WaitForExit(program, slack)) << "signal " << signal << " did not end it";
+        EXPECT_EQ(program.signal, signal);
+        EXPECT_EQ(ReadFile(program.outputPath), "");
+        ExpectNothingLeft();
+        silent.Close();
+        started.clear();
+        RemoveFolder(desktop.folder + "/bin");
+        unlink((desktop.folder + "/Xauthority").c_str());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(OnDesktop, HangingStart, testing::ValuesIn(hangs),
+                         [](const testing::TestParamInfo<Hang>& info) { return info.param.name; });
+
+bool Sanitized()
+{
+    return !leakSuppressions.empty() || !leakCheck;
+}
+
+// Under `ulimit -v` the window may not be had: then the program's own line
+// and status 1, never Xlib's words alone or a crash; or it runs.
+class WithLittleMemory : public OnDesktop, public testing::WithParamInterface<int> {};
+
+TEST_P(WithLittleMemory, EndsWithItsOwnLineOrRuns)
+{
+    if (Sanitized()) {
+        GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
+    }
+    const std::string limit = "--as=" + std::to_string(GetParam() * 1024L * 1024L);
+    const std::string real = programPath;
+    programPath = "prlimit";
+    Launch({limit, real});
+    programPath = real;
+    const Window window = AwaitWindow();
+    if (!window) {
+        ASSERT_FALSE(Running(program)) << "no window, and still running";
+        EXPECT_EQ(program.status, 1) << "signal " << program.signal;
+        const std::string output = ReadFile(program.outputPath);
+        EXPECT_EQ(output.rfind("Unable to open ", 0), 0u) << output;
+        EXPECT_EQ(output.find('\n'), output.size() - 1) << output;
+        return;
+    }
+    Focus(window);
+    PressKey(desktop, XK_Escape);
+    ExpectQuitsCleanly();
+}
+
+INSTANTIATE_TEST_SUITE_P(OnDesktop, WithLittleMemory, testing::Values(64, 128, 256),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return std::to_string(info.param) + "MB";
+                         });
+
+// A swap that never returns (a driver deadlocked, as llvmpipe does with
+// threads missing under low memory): SIGTERM still ends the program.
+TEST_F(OnDesktop, EndsOnSigtermWhileASwapNeverReturns)
+{
+    LaunchPreloading("libstuck_frames.so");
+    ASSERT_TRUE(AwaitWindow());
+    // Stuck by now: the module lets a few frames through, then no more.
+    std::this_thread::sleep_for(Milliseconds(1000));
+    ASSERT_TRUE(Running(program));
+    ASSERT_GT(program.pid, 0);
+    kill(program.pid, SIGTERM);
+    ASSERT_TRUE(WaitForExit(program, bound + slack)) << "SIGTERM did not end it";
+    EXPECT_EQ(program.signal, SIGTERM);
+    EXPECT_NE(ReadFile(program.errorPath).find("a swap did not return"), std::string::npos)
+        << ReadFile(program.errorPath);
+}
+
+} // namespace
