@@ -24,7 +24,8 @@ const std::string keyRepeat = "SDL_EnableKeyRepeat(500, 30)";
 
 // The first viewport once glewInit and PrepareGl are done, so that a
 // program's ResizeViewport can use what they made; the activity flags set
-// before StartApp.
+// before StartApp. The error text SDL was left with as it started (here
+// "stale error") is gone when the hooks start.
 const Calls normalRun = {
     "PrepareVideoDriver", sdlInit, sdlVideo, keyRepeat, "OpenVideoSurface", "glewInit", "PrepareGl",
     "SetFirstViewport", "StartApp, flags set", "RunEventLoop", "StopApp", "SDL_Quit",
@@ -35,6 +36,7 @@ struct Start {
     bool prepareGl = true;
     bool startApp = true;
     int startSdlVideo = 0;
+    const char* hookError = nullptr;
 };
 
 ChildResult RunMain(const Start& start, std::vector<std::string> args = {"vantrel"})
@@ -44,6 +46,7 @@ ChildResult RunMain(const Start& start, std::vector<std::string> args = {"vantre
         prepareGlResult = start.prepareGl;
         startAppResult = start.startApp;
         startSdlVideoResult = start.startSdlVideo;
+        hookError = start.hookError;
         std::vector<char*> argv;
         for (std::string& arg : args) {
             argv.push_back(&arg[0]);
@@ -82,6 +85,12 @@ Start Failing(void (*change)(Start&))
 
 class FatalStartUp : public testing::TestWithParam<Fatal> {};
 
+const Calls failedGlSetUp = {"PrepareVideoDriver", sdlInit, sdlVideo, keyRepeat,
+                             "OpenVideoSurface", "glewInit", "PrepareGl", "SDL_Quit"};
+const Calls failedAppStart = {"PrepareVideoDriver", sdlInit, sdlVideo, keyRepeat,
+                              "OpenVideoSurface", "glewInit", "PrepareGl", "SetFirstViewport",
+                              "StartApp, flags set", "SDL_Quit"};
+
 TEST_P(FatalStartUp, PrintsOneLineAndExitsWithOne)
 {
     const Fatal& fatal = GetParam();
@@ -99,14 +108,18 @@ INSTANTIATE_TEST_SUITE_P(
               "Unable to open SDL: no video driver\n", {"PrepareVideoDriver", sdlInit}},
         Fatal{"SdlVideoDoesNotStart", Failing([](Start& s) { s.startSdlVideo = -1; }),
               "Unable to open SDL: no video driver\n", {"PrepareVideoDriver", sdlInit, sdlVideo}},
+        // A hook that sets no error of its own is named instead of a text
+        // that SDL was left with before it ran.
         Fatal{"GlSetUpFails", Failing([](Start& s) { s.prepareGl = false; }),
-              "Can't init GL: stale error\n",
-              {"PrepareVideoDriver", sdlInit, sdlVideo, keyRepeat, "OpenVideoSurface", "glewInit",
-               "PrepareGl", "SDL_Quit"}},
+              "Can't init GL: PrepareGl returned false\n", failedGlSetUp},
+        Fatal{"GlSetUpFailsSayingWhy",
+              Failing([](Start& s) { s.prepareGl = false; s.hookError = "no shaders"; }),
+              "Can't init GL: no shaders\n", failedGlSetUp},
         Fatal{"AppStartFails", Failing([](Start& s) { s.startApp = false; }),
-              "App init failed: stale error\n",
-              {"PrepareVideoDriver", sdlInit, sdlVideo, keyRepeat, "OpenVideoSurface", "glewInit",
-               "PrepareGl", "SetFirstViewport", "StartApp, flags set", "SDL_Quit"}}),
+              "App init failed: StartApp returned false\n", failedAppStart},
+        Fatal{"AppStartFailsSayingWhy",
+              Failing([](Start& s) { s.startApp = false; s.hookError = "no save folder"; }),
+              "App init failed: no save folder\n", failedAppStart}),
     [](const testing::TestParamInfo<Fatal>& info) { return info.param.name; });
 
 TEST(Entry, GoesOnWithoutKeyRepeat)

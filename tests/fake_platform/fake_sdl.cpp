@@ -341,6 +341,11 @@ void SDL_SetError(const char* pattern, ...)
     fake::error = text;
 }
 
+void SDL_ClearError(void)
+{
+    fake::error.clear();
+}
+
 char* SDL_GetError(void)
 {
     return const_cast<char*>(fake::error.c_str());
