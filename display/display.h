@@ -53,9 +53,15 @@ void PresentFrame();
 // nothing. Runs before every frame (display/wayland_drawable.cpp).
 void FollowWaylandDrawable();
 
-// Makes the OpenGL drawable follow the window to its new size, then hands
-// the drawable's size to the scene (ResizeViewport).
+// Makes the video surface, and the OpenGL drawable where it needs telling,
+// follow the window to its new size, then hands the drawable's size to the
+// scene (ResizeViewport).
 void FollowWindowSize(int width, int height);
+
+// The size the window manager's window has now, which may already differ
+// from the one a resize event reports; false where SDL does not say which
+// X window that is (display/x11_window.cpp).
+bool ManagedWindowSizeNow(int& width, int& height);
 
 // From now on a window that the window manager hides without unmapping it
 // (WM_STATE Iconic, _NET_WM_STATE_HIDDEN) reaches the event loop as a loss
@@ -63,6 +69,12 @@ void FollowWindowSize(int width, int height);
 // library needs telling; elsewhere this does nothing. Runs after SDL_Init
 // and before the window opens.
 void WatchWindowState();
+
+// Makes a motion event's relative motion the pointer's since the motion
+// before, where the library counts it from a position it made up
+// (display/classic_motion.cpp); elsewhere nothing. Sees every motion the
+// loop takes.
+void MakeRelativeMotionExact(SDL_MouseMotionEvent& motion);
 
 // Ends the process with status 1 and a line on standard error when SDL is
 // on Wayland and its connection to the compositor has broken: SDL2 reports

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 SDL_Surface* screen = nullptr;
 
@@ -29,6 +30,25 @@ void RequestGlAttributes()
     }
     SDL_GL_SetAttribute(SDL_GL_SWAP_CONTROL, swapInterval); // 0: no frame cap
     SDL_GL_SetAttribute(SDL_GL_STEREO, stereoTried ? 1 : 0);
+}
+
+// The same mode at another size. Both libraries set an error text of their
+// own as they do it, and succeed: the text the program last saw is put
+// back, so that a program that looks at SDL's error each frame sees none
+// that it did not cause.
+SDL_Surface* SetModeAgain(int width, int height, Uint32 flags)
+{
+    const std::string error = SDL_GetError();
+    // The classic library starts the keyboard afresh as it sets a mode.
+    SDL_Surface* surface = LinkedToClassicSdl()
+                               ? SetModeKeepingTheKeyboard(width, height, windowDepth, flags)
+                               : SDL_SetVideoMode(width, height, windowDepth, flags);
+    if (surface && error.empty()) {
+        SDL_ClearError();
+    } else if (surface) {
+        SDL_SetError("%s", error.c_str());
+    }
+    return surface;
 }
 
 } // namespace
@@ -109,18 +129,20 @@ void SwitchFullscreen()
 
 void FollowWindowSize(int width, int height)
 {
-    // The compatibility library draws into the window itself. The classic
-    // one draws into a child window of the first size, and counts on the
-    // program setting the mode again: for the same OpenGL mode it then
-    // resizes that child and keeps the context, its state and the surface.
-    SDL_Surface* surface = LinkedToClassicSdl() ? SDL_GetVideoSurface() : nullptr;
-    if (surface && width > 0 && height > 0) {
-        // Setting the mode also asks the window manager for that size. The
-        // window may have been resized again since this event: asking for
-        // the event's size would then undo the newer one.
-        ManagedWindowSizeNow(width, height);
+    // Both libraries keep the surface at its first size until the mode is
+    // set again, and the classic one its drawable too: a child window it
+    // draws into. For the same OpenGL mode they then keep the context, its
+    // state and the surface, and give it the new size (the classic library
+    // also resizes the child). On Wayland the drawable is followed before
+    // every frame instead (display/wayland_drawable.cpp).
+    SDL_Surface* surface = SDL_GetVideoSurface();
+    // Setting the mode also asks the window manager for that size. The
+    // window may have been resized again since this event: asking for the
+    // event's size would then undo the newer one.
+    if (surface && width > 0 && height > 0 &&
+        (ManagedWindowSizeNow(width, height) || LinkedToClassicSdl())) {
         const Uint32 flags = windowFlags | (surface->flags & SDL_FULLSCREEN);
-        if (SDL_Surface* resized = SetModeKeepingTheKeyboard(width, height, windowDepth, flags)) {
+        if (SDL_Surface* resized = SetModeAgain(width, height, flags)) {
             screen = resized;
             width = resized->w;
             height = resized->h;

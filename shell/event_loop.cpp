@@ -90,6 +90,7 @@ bool Handle(SDL_Event& event)
         HandleKeys(&event);
         break;
     case SDL_MOUSEMOTION:
+        MakeRelativeMotionExact(event.motion);
         DispatchMotion(event.motion);
         break;
     case SDL_MOUSEBUTTONDOWN:

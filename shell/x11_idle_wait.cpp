@@ -36,15 +36,9 @@ void ExpectWindow(const SdlX11Window& connection)
         return;
     }
     LockSdlX11(connection);
-    Window root = 0;
-    int x = 0;
-    int y = 0;
     unsigned width = 0;
     unsigned height = 0;
-    unsigned border = 0;
-    unsigned depth = 0;
-    XGetGeometry(connection.display, connection.window, &root, &x, &y, &width, &height, &border,
-                 &depth);
+    GetWindowSize(connection.display, connection.window, width, height);
     UnlockSdlX11(connection);
 }
 

@@ -27,6 +27,7 @@ struct Following {
     int width, height;                      // the resize event's
     unsigned widthNow = 800, heightNow = 600; // the window's by the time it is handled
     Calls calls;
+    bool onX11 = true; // SDL names its X11 window
 };
 
 void PrintTo(const Following& c, std::ostream* out)
@@ -36,7 +37,7 @@ void PrintTo(const Following& c, std::ostream* out)
 
 class FollowWindowSizeTest : public testing::TestWithParam<Following> {};
 
-TEST_P(FollowWindowSizeTest, SetsTheModeAgainOnTheClassicLibraryOnly)
+TEST_P(FollowWindowSizeTest, SetsTheModeAgainWhereTheSurfaceWouldKeepItsSize)
 {
     const Following& following = GetParam();
     fake::Script script;
@@ -44,10 +45,14 @@ TEST_P(FollowWindowSizeTest, SetsTheModeAgainOnTheClassicLibraryOnly)
     script.videoModeSet = true;
     script.windowWidth = following.widthNow;
     script.windowHeight = following.heightNow;
-    fake::Reset(script);
+    script.wmInfoAvailable = following.onX11;
+    fake::Reset(script, "the program's own error");
     fake::Surface()->flags = following.surfaceFlags;
     FollowWindowSize(following.width, following.height);
     EXPECT_EQ(fake::Calls(), following.calls);
+    // The libraries' texts of their own for a mode set again are not the
+    // program's.
+    EXPECT_STREQ(SDL_GetError(), "the program's own error");
 }
 
 const Uint32 windowed = SDL_HWSURFACE | SDL_OPENGL | SDL_RESIZABLE;
@@ -75,7 +80,17 @@ INSTANTIATE_TEST_SUITE_P(
         // A zero size would ask SDL for the desktop's.
         Following{"ClassicZeroSize", 15, windowed, 0, 600, 800, 600,
                   {"SDL_GetVideoSurface -> surface", "ResizeViewport(0, 600)"}},
-        Following{"Compat", 60, windowed, 800, 600, 800, 600, {"ResizeViewport(800, 600)"}}),
+        // The compatibility library keeps its surface's first size too, and
+        // sets the mode without starting the keyboard afresh.
+        Following{"Compat", 60, windowed, 800, 600, 800, 600,
+                  {"SDL_GetVideoSurface -> surface", "XGetGeometry(0x201)",
+                   "SDL_SetVideoMode(800, 600, 32, 0x13)", "ResizeViewport(800, 600)"}},
+        Following{"CompatFullscreen", 60, windowed | SDL_FULLSCREEN, 1024, 768, 1024, 768,
+                  {"SDL_GetVideoSurface -> surface", "XGetGeometry(0x201)",
+                   "SDL_SetVideoMode(1024, 768, 32, 0x80000013)", "ResizeViewport(1024, 768)"}},
+        // On Wayland the drawable is followed before every frame instead.
+        Following{"CompatOnWayland", 60, windowed, 800, 600, 800, 600,
+                  {"SDL_GetVideoSurface -> surface", "ResizeViewport(800, 600)"}, false}),
     [](const testing::TestParamInfo<Following>& info) { return info.param.name; });
 
 // Setting the mode again must leave the keyboard as the program was told of

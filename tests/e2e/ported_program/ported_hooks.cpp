@@ -1,0 +1,96 @@
+// The tests' own program, grown as real programs moved onto the skeleton
+// grow: it takes its drawing's size from the video surface, looks at SDL's
+// error text, steers by relative motion, and, when its command line asks,
+// installs an event filter of its own that wants SDL's system events
+// (--filter) or grabs the input as it starts (--grab). It reports on
+// standard output what it sees, a line each.
+#include <vantrel/vantrel.h>
+
+#include <GL/gl.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+int filtered = 0;
+
+bool Asked(const char* option)
+{
+    for (int i = 1; i < programArgc; ++i) {
+        if (strcmp(programArgv[i], option) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Report(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+void Report(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    vprintf(format, args);
+    va_end(args);
+    putchar('\n');
+    fflush(stdout);
+}
+
+int SDLCALL CountSystemEvents(const SDL_Event* event)
+{
+    if (event->type == SDL_SYSWMEVENT) {
+        ++filtered;
+    }
+    return 1;
+}
+
+} // namespace
+
+bool PrepareGl()
+{
+    Report("PrepareGl: SDL error '%s'", SDL_GetError());
+    glClearColor(0.0F, 0.0F, 0.0F, 1.0F);
+    return true;
+}
+
+void ResizeViewport(int width, int height)
+{
+    glViewport(0, 0, width, height);
+    const SDL_Surface* video = SDL_GetVideoSurface();
+    Report("viewport %dx%d, screen %dx%d, video surface %dx%d", width, height, screen->w,
+           screen->h, video->w, video->h);
+}
+
+void DrawFrame(SDL_Surface* /*surface*/)
+{
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+bool StartApp()
+{
+    Report("StartApp: SDL error '%s', active %d, mouse %d, input %d", SDL_GetError(), appActive,
+           mouseFocus, inputFocus);
+    if (Asked("--filter")) {
+        SDL_SetEventFilter(CountSystemEvents);
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    }
+    if (Asked("--grab")) {
+        SDL_WM_GrabInput(SDL_GRAB_ON);
+    }
+    Report("started");
+    return true;
+}
+
+void OnEvent(const SDL_Event& event)
+{
+    if (event.type == SDL_MOUSEMOTION) {
+        Report("motion to %d,%d by %d,%d", event.motion.x, event.motion.y, event.motion.xrel,
+               event.motion.yrel);
+    } else if (event.type == SDL_SYSWMEVENT) {
+        Report("system event, %d filtered", filtered);
+    } else if (event.type == SDL_ACTIVEEVENT) {
+        Report("activity: active %d", appActive);
+    }
+}
