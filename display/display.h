@@ -65,10 +65,17 @@ bool ManagedWindowSizeNow(int& width, int& height);
 
 // From now on a window that the window manager hides without unmapping it
 // (WM_STATE Iconic, _NET_WM_STATE_HIDDEN) reaches the event loop as a loss
-// of SDL_APPACTIVE, and its showing again as a gain. Only the classic
-// library needs telling; elsewhere this does nothing. Runs after SDL_Init
-// and before the window opens.
+// of SDL_APPACTIVE, and its showing again as a gain, once
+// NoticeWindowStateChange has looked. Only the classic library needs
+// telling; elsewhere this does nothing. Runs after SDL_Init and before the
+// window opens; it leaves SDL's event filter and system events to the
+// program (display/classic_window_state.cpp).
 void WatchWindowState();
+// Reads the window's state where a change of it came in since the last
+// look, and tells the loop (TellLoopWindowShown) when it differs; nothing
+// otherwise, at the cost of a test. Runs before every poll of the loop, and
+// after every pump of the sleep.
+void NoticeWindowStateChange();
 
 // Makes a motion event's relative motion the pointer's since the motion
 // before, where the library counts it from a position it made up

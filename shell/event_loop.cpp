@@ -123,6 +123,7 @@ void RunEventLoop()
     SDL_Event E;
     bool looping = true;
     while (looping) {
+        NoticeWindowStateChange();
         if (SDL_PollEvent(&E)) {
             looping = Dispatch(E);
             continue;

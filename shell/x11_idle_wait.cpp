@@ -1,6 +1,7 @@
 // The sleep on the X connection while the window is inactive.
 #include "shell/idle_sleeps.h"
 
+#include "display/display.h"
 #include "display/x11_window.h"
 
 #include <SDL.h>
@@ -57,6 +58,8 @@ void SleepOn(const SdlX11Window& connection)
     pthread_sigmask(SIG_BLOCK, &quitSignals, &previous);
     for (;;) {
         SDL_PumpEvents();
+        // The window shown again may reach SDL only as a property change.
+        NoticeWindowStateChange();
         if (EventQueued()) {
             break;
         }

@@ -144,4 +144,27 @@ TEST_F(Ported, RelativeMotionAddsUpToThePointersPath)
     QuitWithEscape(window);
 }
 
+// A program's own event filter, and the system events it asks for, are its
+// own: they reach it, and the skeleton still hears that its window was
+// minimised, under a window manager that keeps it mapped (mutter) too.
+TEST_F(Ported, AnEventFilterOfItsOwnLeavesTheSleepWhileMinimised)
+{
+    const Window window = LaunchAndAwait({"--filter"});
+    ASSERT_TRUE(window);
+    Iconify(desktop, window);
+    EXPECT_TRUE(WaitUntil([&] {
+        return WindowState(desktop, window) == iconicState && CpuOver(Milliseconds(250)) < 0.02;
+    }, changeBound)) << "not minimised, or it keeps using CPU time while minimised";
+    // Minimising changes the window's properties, among other things.
+    EXPECT_TRUE(WaitUntil([&] {
+        return ReadFile(program.outputPath).find("system event, ") != std::string::npos;
+    }, changeBound)) << "no system event reached the program:\n" << ReadFile(program.outputPath);
+    EXPECT_EQ(ReadFile(program.outputPath).find("system event, 0 filtered"), std::string::npos)
+        << "a system event passed the program's filter unseen";
+    Activate(desktop, window);
+    ASSERT_TRUE(WaitUntil([&] { return WindowState(desktop, window) == normalState; },
+                          changeBound)) << "the window manager did not restore the window";
+    QuitWithEscape(window);
+}
+
 } // namespace

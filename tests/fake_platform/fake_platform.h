@@ -17,6 +17,8 @@
 #include <vector>
 
 struct _XDisplay; // Xlib's display, without Xlib's header and its macros
+union _XEvent;
+struct _xEvent;
 
 namespace fake {
 
@@ -88,11 +90,14 @@ bool RaiseProtocolError();
 // The display the fake X server's requests go through.
 _XDisplay* FakeDisplay();
 
-// The filter last given to SDL_SetEventFilter, and a system event for an
-// X PropertyNotify of `property` on `window`, as SDL hands it to it.
+// The filter last given to SDL_SetEventFilter.
 using EventFilter = int (*)(const SDL_Event*);
 EventFilter InstalledEventFilter();
-SDL_Event PropertyChange(unsigned long window, const std::string& property);
+using WireToEvent = int (*)(_XDisplay*, _XEvent*, _xEvent*);
+// An X PropertyNotify of `property` on `window` read from the server: Xlib
+// hands it to the conversion last given to XESetWireToEvent for
+// PropertyNotify, if any, whose own predecessor is Xlib's.
+void PropertyChangeFromServer(unsigned long window, const std::string& property);
 
 // Forgets all calls, events and failures and makes `script` the new script.
 // SDL's error text starts as `error`.
