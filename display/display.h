@@ -83,6 +83,19 @@ void NoticeWindowStateChange();
 // loop takes.
 void MakeRelativeMotionExact(SDL_MouseMotionEvent& motion);
 
+// SDL_WM_GrabInput as the library has it.
+using LibraryGrabInput = SDL_GrabMode (*)(SDL_GrabMode);
+// A grab asked of the library (SDL_WM_GrabInput, which the skeleton takes
+// from the program): on the classic library while the window is not
+// viewable, kept and answered as granted instead of waiting in the
+// library's loop; otherwise the library's answer
+// (display/classic_grab.cpp).
+SDL_GrabMode AskForGrab(SDL_GrabMode mode, LibraryGrabInput library);
+// Asks the library for a grab kept that way, once the window is viewable;
+// the loop calls it when the window is shown.
+void TakeKeptGrab(LibraryGrabInput library);
+void TakeKeptGrab();
+
 // Ends the process with status 1 and a line on standard error when SDL is
 // on Wayland and its connection to the compositor has broken: SDL2 reports
 // that as a quit, which must not pass for the user's, and after the loss

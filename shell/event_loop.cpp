@@ -85,6 +85,9 @@ bool Handle(SDL_Event& event)
     switch (event.type) {
     case SDL_ACTIVEEVENT:
         UpdateActivityFlags(event.active);
+        if (appActive) {
+            TakeKeptGrab();
+        }
         break;
     case SDL_KEYDOWN:
         HandleKeys(&event);

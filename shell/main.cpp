@@ -62,9 +62,12 @@ void PrepareScene()
 
 void StartProgram()
 {
-    appActive = true;
-    mouseFocus = true;
-    inputFocus = true;
+    // As the window is now: a program started minimised, or elsewhere than
+    // under the pointer, is told so (and sleeps from its first turn).
+    const Uint8 state = SDL_GetAppState();
+    appActive = (state & SDL_APPACTIVE) != 0;
+    mouseFocus = (state & SDL_APPMOUSEFOCUS) != 0;
+    inputFocus = (state & SDL_APPINPUTFOCUS) != 0;
     // Whatever PrepareGl and the first ResizeViewport left is not StartApp's.
     SDL_ClearError();
     if (!StartApp()) {

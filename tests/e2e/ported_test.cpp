@@ -5,6 +5,7 @@
 
 #include <X11/keysym.h>
 
+#include <csignal>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -165,6 +166,38 @@ TEST_F(Ported, AnEventFilterOfItsOwnLeavesTheSleepWhileMinimised)
     ASSERT_TRUE(WaitUntil([&] { return WindowState(desktop, window) == normalState; },
                           changeBound)) << "the window manager did not restore the window";
     QuitWithEscape(window);
+}
+
+// A program that starts minimised is told so as it starts; one that grabs
+// the input then goes on, and the grab is taken once the window is shown.
+TEST_F(Ported, StartedMinimisedItIsToldSoAndItsGrabWaitsForTheWindow)
+{
+    Launch({"--start-minimised", "--grab"});
+    ASSERT_TRUE(WaitUntil([&] { return Reported("started"); }, windowBound))
+        << "StartApp did not return:\n" << ReadFile(program.outputPath);
+    EXPECT_NE(ReadFile(program.outputPath).find("StartApp: SDL error '', active 0, "),
+              std::string::npos) << ReadFile(program.outputPath);
+    const Window window = FindWindowOfProcess(desktop, program.pid);
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(PointerGrabbedByAnother(desktop));
+    Activate(desktop, window);
+    EXPECT_TRUE(WaitUntil([&] { return PointerGrabbedByAnother(desktop); }, changeBound))
+        << "the pointer is not grabbed once the window is shown:\n"
+        << ReadFile(program.outputPath);
+    QuitWithEscape(window);
+}
+
+// Minimised with its grab asked, it still ends at once on SIGTERM.
+TEST_F(Ported, StartedMinimisedWithAGrabItEndsOnSigterm)
+{
+    Launch({"--start-minimised", "--grab"});
+    ASSERT_TRUE(WaitUntil([&] { return Reported("started"); }, windowBound))
+        << "StartApp did not return:\n" << ReadFile(program.outputPath);
+    kill(program.pid, SIGTERM);
+    // The leak check at a normal end scans the whole heap.
+    ASSERT_TRUE(WaitForExit(program, Milliseconds(leakSuppressions.empty() ? 2000 : 6000)))
+        << "still running after SIGTERM";
+    EXPECT_EQ(program.status, 0);
 }
 
 } // namespace

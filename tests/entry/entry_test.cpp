@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 int SDL_main(int argc, char* argv[]);
@@ -121,6 +122,25 @@ INSTANTIATE_TEST_SUITE_P(
               Failing([](Start& s) { s.startApp = false; s.hookError = "no save folder"; }),
               "App init failed: no save folder\n", failedAppStart}),
     [](const testing::TestParamInfo<Fatal>& info) { return info.param.name; });
+
+// StartApp is told the window as it is, here minimised and away from the
+// pointer and the keyboard: not all three flags true.
+TEST(Entry, StartAppSeesTheWindowAsItIs)
+{
+    const std::vector<std::pair<Uint8, std::string>> states = {
+        {0, "StartApp, flags active 0, mouse 0, input 0"},
+        {SDL_APPMOUSEFOCUS, "StartApp, flags active 0, mouse 1, input 0"},
+        {SDL_APPACTIVE | SDL_APPINPUTFOCUS, "StartApp, flags active 1, mouse 0, input 1"},
+    };
+    for (const auto& [state, told] : states) {
+        Start start;
+        start.script.appState = state;
+        const ChildResult run = RunMain(start);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_NE(std::find(run.calls.begin(), run.calls.end(), told), run.calls.end())
+            << "state " << int(state);
+    }
+}
 
 TEST(Entry, GoesOnWithoutKeyRepeat)
 {

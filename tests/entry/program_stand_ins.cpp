@@ -40,8 +40,12 @@ bool PrepareGl()
 
 bool StartApp()
 {
-    fake::Record(std::string("StartApp, flags ") +
-                 (appActive && mouseFocus && inputFocus ? "set" : "unset") + ErrorFound());
+    const std::string flags = appActive && mouseFocus && inputFocus
+                                  ? "set"
+                                  : std::string("active ") + (appActive ? "1" : "0") +
+                                        ", mouse " + (mouseFocus ? "1" : "0") + ", input " +
+                                        (inputFocus ? "1" : "0");
+    fake::Record("StartApp, flags " + flags + ErrorFound());
     return Answer(startAppResult);
 }
 

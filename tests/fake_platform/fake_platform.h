@@ -57,6 +57,12 @@ struct Script {
     // The names of the X server's outputs, as XRandR reports them; an
     // Xwayland's are XWAYLAND0 and on.
     std::vector<std::string> outputNames = {"screen"};
+    // What SDL_GetAppState answers: the window shown, under the pointer,
+    // with the keyboard focus.
+    Uint8 appState = SDL_APPACTIVE | SDL_APPMOUSEFOCUS | SDL_APPINPUTFOCUS;
+    // SDL's window is viewable (XGetWindowAttributes' map state), not
+    // minimised under a window manager that unmaps it.
+    bool windowViewable = true;
     // The size XGetGeometry reports for any window.
     unsigned windowWidth = 640, windowHeight = 480;
     // SDL2 beneath the compatibility library has its window on a Wayland

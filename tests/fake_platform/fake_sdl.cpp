@@ -521,6 +521,11 @@ void SDL_SetModState(SDLMod modstate)
 }
 
 // Queries are not recorded: they change nothing.
+Uint8 SDL_GetAppState(void)
+{
+    return fake::script.appState;
+}
+
 SDL_GrabMode SDL_WM_GrabInput(SDL_GrabMode mode)
 {
     if (mode != SDL_GRAB_QUERY) {

@@ -245,6 +245,7 @@ Status XGetWindowAttributes(Display* /*display*/, Window window, XWindowAttribut
     attributes->width = 640;
     attributes->height = 480;
     attributes->root = 0x1;
+    attributes->map_state = fake::CurrentScript().windowViewable ? IsViewable : IsUnmapped;
     return window == fake::sdlWindow;
 }
 

@@ -263,4 +263,57 @@ TEST(Display, AProtocolErrorEndsTheProgramWithoutSdlTeardown)
     EXPECT_EQ(run.calls, (Calls{"XSetIOErrorHandler(handler)", "XSetErrorHandler(handler)"}));
 }
 
+// A grab asked while the window is not viewable would wait in the classic
+// library's loop for ever, deaf to SIGTERM: it is kept, answered as
+// granted, and asked of the library once the window is viewable again.
+SDL_GrabMode RecordedGrab(SDL_GrabMode mode)
+{
+    fake::Record("the library's grab(" + std::to_string(mode) + ")");
+    return mode == SDL_GRAB_QUERY ? SDL_GRAB_OFF : mode;
+}
+
+struct Grabbing {
+    const char* name;
+    Uint8 linkedPatch;
+    bool viewable;
+    Calls asked;      // asking for the grab, then its query
+    Calls whenShown; // the window then viewable
+};
+
+void PrintTo(const Grabbing& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class GrabTest : public testing::TestWithParam<Grabbing> {};
+
+TEST_P(GrabTest, NeverWaitsForTheWindowToBeShown)
+{
+    const Grabbing& grabbing = GetParam();
+    fake::Script script;
+    script.linkedPatch = grabbing.linkedPatch;
+    script.windowViewable = grabbing.viewable;
+    fake::Reset(script);
+    EXPECT_EQ(AskForGrab(SDL_GRAB_ON, RecordedGrab), SDL_GRAB_ON);
+    AskForGrab(SDL_GRAB_QUERY, RecordedGrab);
+    EXPECT_EQ(fake::Calls(), grabbing.asked);
+    script.windowViewable = true;
+    fake::Reset(script);
+    TakeKeptGrab(RecordedGrab);
+    TakeKeptGrab(RecordedGrab);
+    EXPECT_EQ(fake::Calls(), grabbing.whenShown);
+    AskForGrab(SDL_GRAB_OFF, RecordedGrab);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Display, GrabTest,
+    testing::Values(
+        Grabbing{"ClassicMinimised", 15, false, {}, {"the library's grab(1)"}},
+        Grabbing{"ClassicShown", 15, true, {"the library's grab(1)", "the library's grab(-1)"},
+                 {}},
+        // The compatibility library waits for nothing.
+        Grabbing{"CompatMinimised", 60, false,
+                 {"the library's grab(1)", "the library's grab(-1)"}, {}}),
+    [](const testing::TestParamInfo<Grabbing>& info) { return info.param.name; });
+
 } // namespace

@@ -2,8 +2,10 @@
 // grow: it takes its drawing's size from the video surface, looks at SDL's
 // error text, steers by relative motion, and, when its command line asks,
 // installs an event filter of its own that wants SDL's system events
-// (--filter) or grabs the input as it starts (--grab). It reports on
-// standard output what it sees, a line each.
+// (--filter), minimises its window before it starts, as a program that
+// restores how it was left might (--start-minimised), or grabs the input
+// as it starts (--grab). It reports on standard output what it sees, a
+// line each.
 #include <vantrel/vantrel.h>
 
 #include <GL/gl.h>
@@ -48,10 +50,23 @@ int SDLCALL CountSystemEvents(const SDL_Event* event)
 
 } // namespace
 
+// Minimises the window and waits, a while at most, until SDL says so.
+void StartMinimised()
+{
+    SDL_WM_IconifyWindow();
+    for (int wait = 0; wait < 500 && (SDL_GetAppState() & SDL_APPACTIVE); ++wait) {
+        SDL_Delay(10);
+        SDL_PumpEvents();
+    }
+}
+
 bool PrepareGl()
 {
     Report("PrepareGl: SDL error '%s'", SDL_GetError());
     glClearColor(0.0F, 0.0F, 0.0F, 1.0F);
+    if (Asked("--start-minimised")) {
+        StartMinimised();
+    }
     return true;
 }
 
@@ -91,6 +106,6 @@ void OnEvent(const SDL_Event& event)
     } else if (event.type == SDL_SYSWMEVENT) {
         Report("system event, %d filtered", filtered);
     } else if (event.type == SDL_ACTIVEEVENT) {
-        Report("activity: active %d", appActive);
+        Report("activity: active %d, grab %d", appActive, SDL_WM_GrabInput(SDL_GRAB_QUERY));
     }
 }
