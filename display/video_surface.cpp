@@ -32,23 +32,37 @@ void RequestGlAttributes()
     SDL_GL_SetAttribute(SDL_GL_STEREO, stereoTried ? 1 : 0);
 }
 
-// The same mode at another size. Both libraries set an error text of their
-// own as they do it, and succeed: the text the program last saw is put
-// back, so that a program that looks at SDL's error each frame sees none
-// that it did not cause.
+// The same mode at another size on the classic library, which starts the
+// keyboard afresh as it sets a mode. Success may leave an error text of the
+// library's own: the text the program last saw is put back, so that a
+// program that looks at SDL's error each frame sees none it did not cause.
 SDL_Surface* SetModeAgain(int width, int height, Uint32 flags)
 {
     const std::string error = SDL_GetError();
-    // The classic library starts the keyboard afresh as it sets a mode.
-    SDL_Surface* surface = LinkedToClassicSdl()
-                               ? SetModeKeepingTheKeyboard(width, height, windowDepth, flags)
-                               : SDL_SetVideoMode(width, height, windowDepth, flags);
+    SDL_Surface* surface = SetModeKeepingTheKeyboard(width, height, windowDepth, flags);
     if (surface && error.empty()) {
         SDL_ClearError();
     } else if (surface) {
         SDL_SetError("%s", error.c_str());
     }
     return surface;
+}
+
+// The compatibility library keeps its OpenGL surface at the first size
+// whatever the window does. Only a new mode would give it another, and
+// setting one asks the window manager for that size, which undoes a resize
+// the user made meanwhile (a drag goes on while the program handles its
+// first steps). The surface has no pixels, since OpenGL draws, so its size
+// is written into it, as the library writes it when it sets a mode.
+void GiveSurfaceTheSize(SDL_Surface& surface, int width, int height)
+{
+    if (surface.pixels) {
+        return;
+    }
+    surface.w = width;
+    surface.h = height;
+    surface.pitch = static_cast<Uint16>(width * surface.format->BytesPerPixel);
+    surface.clip_rect = SDL_Rect{0, 0, static_cast<Uint16>(width), static_cast<Uint16>(height)};
 }
 
 } // namespace
@@ -129,20 +143,21 @@ void SwitchFullscreen()
 
 void FollowWindowSize(int width, int height)
 {
-    // Both libraries keep the surface at its first size until the mode is
-    // set again, and the classic one its drawable too: a child window it
-    // draws into. For the same OpenGL mode they then keep the context, its
-    // state and the surface, and give it the new size (the classic library
-    // also resizes the child). On Wayland the drawable is followed before
-    // every frame instead (display/wayland_drawable.cpp).
+    // Both libraries keep the surface at its first size, and the classic one
+    // its drawable too: a child window it draws into, which only a new mode
+    // resizes. For the same OpenGL mode it keeps the context, its state and
+    // the surface, and gives them the new size. On Wayland the drawable is
+    // followed before every frame as well (display/wayland_drawable.cpp).
     SDL_Surface* surface = SDL_GetVideoSurface();
-    // Setting the mode also asks the window manager for that size. The
-    // window may have been resized again since this event: asking for the
-    // event's size would then undo the newer one.
-    if (surface && width > 0 && height > 0 &&
-        (ManagedWindowSizeNow(width, height) || LinkedToClassicSdl())) {
-        const Uint32 flags = windowFlags | (surface->flags & SDL_FULLSCREEN);
-        if (SDL_Surface* resized = SetModeAgain(width, height, flags)) {
+    if (surface && width > 0 && height > 0) {
+        // The window may have been resized again since this event: its size
+        // now (setting the mode asks the window manager for the size given,
+        // and the event's would undo the newer one).
+        ManagedWindowSizeNow(width, height);
+        if (!LinkedToClassicSdl()) {
+            GiveSurfaceTheSize(*surface, width, height);
+        } else if (SDL_Surface* resized = SetModeAgain(
+                       width, height, windowFlags | (surface->flags & SDL_FULLSCREEN))) {
             screen = resized;
             width = resized->w;
             height = resized->h;

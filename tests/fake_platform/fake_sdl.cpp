@@ -387,7 +387,8 @@ SDL_Surface* SDL_SetVideoMode(int width, int height, int bpp, Uint32 flags)
         fake::error = Format("no matching visual (attempt %zu)", call + 1);
         return nullptr;
     }
-    // The compatibility library leaves a text of its own even then.
+    // A library may leave a text of its own even then (the compatibility
+    // library does as it sets a mode again).
     fake::error = "That operation is not supported";
     fake::surface.w = width;
     fake::surface.h = height;

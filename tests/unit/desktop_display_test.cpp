@@ -53,6 +53,10 @@ TEST_P(FollowWindowSizeTest, SetsTheModeAgainWhereTheSurfaceWouldKeepItsSize)
     // The libraries' texts of their own for a mode set again are not the
     // program's.
     EXPECT_STREQ(SDL_GetError(), "the program's own error");
+    // The surface has the window's size now, whichever library.
+    const bool sized = following.width > 0 && following.height > 0;
+    EXPECT_EQ(fake::Surface()->w, sized ? static_cast<int>(following.widthNow) : 640);
+    EXPECT_EQ(fake::Surface()->h, sized ? static_cast<int>(following.heightNow) : 480);
 }
 
 const Uint32 windowed = SDL_HWSURFACE | SDL_OPENGL | SDL_RESIZABLE;
@@ -80,15 +84,19 @@ INSTANTIATE_TEST_SUITE_P(
         // A zero size would ask SDL for the desktop's.
         Following{"ClassicZeroSize", 15, windowed, 0, 600, 800, 600,
                   {"SDL_GetVideoSurface -> surface", "ResizeViewport(0, 600)"}},
-        // The compatibility library keeps its surface's first size too, and
-        // sets the mode without starting the keyboard afresh.
+        // The compatibility library keeps its surface's first size too: the
+        // window's written into it, with no mode set, which would ask the
+        // window manager for a size.
         Following{"Compat", 60, windowed, 800, 600, 800, 600,
                   {"SDL_GetVideoSurface -> surface", "XGetGeometry(0x201)",
-                   "SDL_SetVideoMode(800, 600, 32, 0x13)", "ResizeViewport(800, 600)"}},
+                   "ResizeViewport(800, 600)"}},
+        Following{"CompatResizedAgain", 60, windowed, 800, 600, 320, 200,
+                  {"SDL_GetVideoSurface -> surface", "XGetGeometry(0x201)",
+                   "ResizeViewport(320, 200)"}},
         Following{"CompatFullscreen", 60, windowed | SDL_FULLSCREEN, 1024, 768, 1024, 768,
                   {"SDL_GetVideoSurface -> surface", "XGetGeometry(0x201)",
-                   "SDL_SetVideoMode(1024, 768, 32, 0x80000013)", "ResizeViewport(1024, 768)"}},
-        // On Wayland the drawable is followed before every frame instead.
+                   "ResizeViewport(1024, 768)"}},
+        // On Wayland the event's size.
         Following{"CompatOnWayland", 60, windowed, 800, 600, 800, 600,
                   {"SDL_GetVideoSurface -> surface", "ResizeViewport(800, 600)"}, false}),
     [](const testing::TestParamInfo<Following>& info) { return info.param.name; });

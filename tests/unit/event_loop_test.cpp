@@ -28,10 +28,9 @@ const std::string pushQuit = "SDL_PushEvent(SDL_QUIT) -> 0";
 const Calls toggle = {"SDL_GetVideoSurface -> surface", "SDL_WM_ToggleFullScreen(surface) -> 1"};
 const Calls frame = {"DrawFrame(surface)", "SDL_GL_SwapBuffers"};
 // A resize to the window's size, 800x600 by the time it is handled: the
-// mode set again at it, then the viewport.
+// surface given it, then the viewport.
 const Calls followResize = {"SDL_PollEvent -> SDL_VIDEORESIZE", "SDL_GetVideoSurface -> surface",
-                            "XGetGeometry(0x201)", "SDL_SetVideoMode(800, 600, 32, 0x13)",
-                            "ResizeViewport(800, 600)"};
+                            "XGetGeometry(0x201)", "ResizeViewport(800, 600)"};
 const Calls lastFrame = {pollNone, "DrawFrame(surface)", "SDL_GL_SwapBuffers", "<out of input>",
                          pollQuit};
 
