@@ -58,6 +58,11 @@ void FollowWaylandDrawable();
 // scene (ResizeViewport).
 void FollowWindowSize(int width, int height);
 
+// Writes the drawable's size into the compatibility library's OpenGL
+// surface, which keeps its first size otherwise; a surface with pixels is
+// left as it is.
+void GiveSurfaceTheSize(SDL_Surface& surface, int width, int height);
+
 // The size the window manager's window has now, which may already differ
 // from the one a resize event reports; false where SDL does not say which
 // X window that is (display/x11_window.cpp).

@@ -48,23 +48,6 @@ SDL_Surface* SetModeAgain(int width, int height, Uint32 flags)
     return surface;
 }
 
-// The compatibility library keeps its OpenGL surface at the first size
-// whatever the window does. Only a new mode would give it another, and
-// setting one asks the window manager for that size, which undoes a resize
-// the user made meanwhile (a drag goes on while the program handles its
-// first steps). The surface has no pixels, since OpenGL draws, so its size
-// is written into it, as the library writes it when it sets a mode.
-void GiveSurfaceTheSize(SDL_Surface& surface, int width, int height)
-{
-    if (surface.pixels) {
-        return;
-    }
-    surface.w = width;
-    surface.h = height;
-    surface.pitch = static_cast<Uint16>(width * surface.format->BytesPerPixel);
-    surface.clip_rect = SDL_Rect{0, 0, static_cast<Uint16>(width), static_cast<Uint16>(height)};
-}
-
 } // namespace
 
 void OpenVideoSurface()
@@ -139,6 +122,23 @@ void SwitchFullscreen()
     if (!switched) {
         printf("Unable to toggle fullscreen: %s\n", SDL_GetError());
     }
+}
+
+// The compatibility library keeps its OpenGL surface at the first size
+// whatever the window does. Only a new mode would give it another, and
+// setting one asks the window manager for that size, which undoes a resize
+// the user made meanwhile (a drag goes on while the program handles its
+// first steps). The surface has no pixels, since OpenGL draws, so its size
+// is written into it, as the library writes it when it sets a mode.
+void GiveSurfaceTheSize(SDL_Surface& surface, int width, int height)
+{
+    if (surface.pixels) {
+        return;
+    }
+    surface.w = width;
+    surface.h = height;
+    surface.pitch = static_cast<Uint16>(width * surface.format->BytesPerPixel);
+    surface.clip_rect = SDL_Rect{0, 0, static_cast<Uint16>(width), static_cast<Uint16>(height)};
 }
 
 void FollowWindowSize(int width, int height)
