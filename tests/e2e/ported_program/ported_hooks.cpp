@@ -10,7 +10,6 @@
 
 #include <GL/gl.h>
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -28,14 +27,12 @@ bool Asked(const char* option)
     return false;
 }
 
-void Report(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
-void Report(const char* format, ...)
+// A line on standard output, at once: the tests read it as the program
+// runs.
+template <typename... Values>
+void Report(const char* format, Values... values)
 {
-    va_list args;
-    va_start(args, format);
-    vprintf(format, args);
-    va_end(args);
+    printf(format, values...);
     putchar('\n');
     fflush(stdout);
 }
