@@ -9,7 +9,7 @@
 //
 // A program calls SDL_WM_GrabInput as ever: the skeleton's, defined here,
 // takes the call and hands it on to the library's.
-#include "display/display.h"
+#include "display/desktop.h"
 #include "display/x11_window.h"
 
 #include <dlfcn.h>

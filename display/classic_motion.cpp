@@ -5,7 +5,7 @@
 // compatibility library counts from the position it last reported, and its
 // first motion moves by nothing; here the classic library's motion is made
 // the same.
-#include "display/display.h"
+#include "display/desktop.h"
 
 namespace vantrel {
 
@@ -17,11 +17,8 @@ Uint16 lastY = 0;
 
 } // namespace
 
-void MakeRelativeMotionExact(SDL_MouseMotionEvent& motion)
+void MakeClassicMotionExact(SDL_MouseMotionEvent& motion)
 {
-    if (!LinkedToClassicSdl()) {
-        return;
-    }
     // With the input grabbed and the cursor hidden the library reports the
     // pointer's own motion, and keeps the position where it likes.
     const bool pointerMotion = SDL_WM_GrabInput(SDL_GRAB_QUERY) == SDL_GRAB_ON &&

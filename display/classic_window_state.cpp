@@ -9,6 +9,7 @@
 // noticed where Xlib turns what the server sent into events, whoever reads
 // the connection, and the window's state is read afterwards, outside
 // Xlib, once the library's pump is over.
+#include "display/desktop.h"
 #include "display/display.h"
 #include "display/x11_property.h"
 #include "display/x11_window.h"

@@ -1,6 +1,6 @@
 // The X11 side of SDL's window.
 #include "display/x11_window.h"
-#include "display/display.h"
+#include "display/desktop.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>

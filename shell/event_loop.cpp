@@ -3,7 +3,7 @@
 #include "shell/shell.h"
 
 #include "display/display.h"
-#include "shell/idle_wait.h"
+#include "display/platform.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -86,7 +86,7 @@ bool Handle(SDL_Event& event)
     case SDL_ACTIVEEVENT:
         UpdateActivityFlags(event.active);
         if (appActive) {
-            TakeKeptGrab();
+            AfterWindowShown();
         }
         break;
     case SDL_KEYDOWN:
@@ -103,7 +103,7 @@ bool Handle(SDL_Event& event)
         FollowWindowSize(event.resize.w, event.resize.h);
         break;
     case SDL_QUIT:
-        EndIfCompositorLost();
+        EndIfDisplayLost();
         return false;
     default:
         break;
@@ -126,7 +126,7 @@ void RunEventLoop()
     SDL_Event E;
     bool looping = true;
     while (looping) {
-        NoticeWindowStateChange();
+        BeforePoll();
         if (SDL_PollEvent(&E)) {
             looping = Dispatch(E);
             continue;
@@ -136,7 +136,7 @@ void RunEventLoop()
             // draw one frame for it.
             WaitForEvent();
         }
-        FollowWaylandDrawable();
+        FollowDrawable();
         DrawFrame(screen);
         PresentFrame();
     }

@@ -1,7 +1,7 @@
 // The sleep on the X connection while the window is inactive.
 #include "shell/idle_sleeps.h"
 
-#include "display/display.h"
+#include "display/desktop.h"
 #include "display/x11_window.h"
 
 #include <SDL.h>

@@ -1,0 +1,144 @@
+// The desktop as a platform: X11 and Wayland, on either SDL 1.2 library.
+// The two libraries share one ABI, so one binary runs on both, and which
+// one it runs on, and where SDL reaches the display, is known only at run
+// time: each entry chooses among the parts named for a window system or a
+// library.
+#include "display/platform.h"
+
+#include "display/classic_resize.h"
+#include "display/desktop.h"
+#include "display/display.h"
+#include "display/wayland_connection.h"
+#include "display/wayland_frame_watch.h"
+
+#include <string>
+
+namespace vantrel {
+
+namespace {
+
+// The same mode at another size on the classic library, which starts the
+// keyboard afresh as it sets a mode. Success may leave an error text of the
+// library's own: the text the program last saw is put back, so that a
+// program that looks at SDL's error each frame sees none it did not cause.
+SDL_Surface* SetModeAgain(int width, int height, Uint32 flags)
+{
+    const std::string error = SDL_GetError();
+    SDL_Surface* surface = SetModeKeepingTheKeyboard(width, height, windowDepth, flags);
+    if (surface && error.empty()) {
+        SDL_ClearError();
+    } else if (surface) {
+        SDL_SetError("%s", error.c_str());
+    }
+    return surface;
+}
+
+} // namespace
+
+void BeforeWindowOpens()
+{
+    WatchWindowState();
+}
+
+void AfterWindowOpens()
+{
+    WatchCompositor();
+}
+
+bool SwitchPlatformFullscreen(SDL_Surface* surface)
+{
+    if (FullscreenNeedsDoingByHand()) {
+        return SwitchFullscreenByHand();
+    }
+    if (FullscreenNeedsTheWindowManager()) {
+        return SwitchFullscreenThroughWindowManager();
+    }
+    return SDL_WM_ToggleFullScreen(surface) == 1;
+}
+
+void FollowDrawableToWindow(int& width, int& height)
+{
+    // Both libraries keep the surface at its first size, and the classic one
+    // its drawable too: a child window it draws into, which only a new mode
+    // resizes. For the same OpenGL mode it keeps the context, its state and
+    // the surface, and gives them the new size.
+    SDL_Surface* surface = SDL_GetVideoSurface();
+    if (!surface || width <= 0 || height <= 0) {
+        return;
+    }
+    // The window may have been resized again since this event: its size now
+    // (setting the mode asks the window manager for the size given, and the
+    // event's would undo the newer one).
+    ManagedWindowSizeNow(width, height);
+    if (!LinkedToClassicSdl()) {
+        GiveSurfaceTheSize(*surface, width, height);
+        return;
+    }
+    const Uint32 flags = windowFlags | (surface->flags & SDL_FULLSCREEN);
+    if (SDL_Surface* resized = SetModeAgain(width, height, flags)) {
+        screen = resized;
+        width = resized->w;
+        height = resized->h;
+    }
+}
+
+// The compatibility library keeps its OpenGL surface at the first size
+// whatever the window does. Only a new mode would give it another, and
+// setting one asks the window manager for that size, which undoes a resize
+// the user made meanwhile (a drag goes on while the program handles its
+// first steps). The surface has no pixels, since OpenGL draws, so its size
+// is written into it, as the library writes it when it sets a mode.
+void GiveSurfaceTheSize(SDL_Surface& surface, int width, int height)
+{
+    if (surface.pixels) {
+        return;
+    }
+    surface.w = width;
+    surface.h = height;
+    surface.pitch = static_cast<Uint16>(width * surface.format->BytesPerPixel);
+    surface.clip_rect = SDL_Rect{0, 0, static_cast<Uint16>(width), static_cast<Uint16>(height)};
+}
+
+void BeforePoll()
+{
+    NoticeWindowStateChange();
+}
+
+void MakeRelativeMotionExact(SDL_MouseMotionEvent& motion)
+{
+    if (LinkedToClassicSdl()) {
+        MakeClassicMotionExact(motion);
+    }
+}
+
+void AfterWindowShown()
+{
+    TakeKeptGrab();
+}
+
+void FollowDrawable()
+{
+    FollowWaylandDrawable();
+}
+
+void BeforeSwap()
+{
+    WatchFramesShown();
+    // Around the swap, where Mesa reads the connection: after a loss, a
+    // swap or SDL's next pump on the broken connection may crash or loop.
+    EndIfCompositorLost();
+}
+
+void AfterSwap()
+{
+    EndIfCompositorLost();
+}
+
+void EndIfDisplayLost()
+{
+    // A lost X server never gets this far: Xlib's handler ends the process
+    // (display/video_driver.cpp).
+    EndIfCompositorLost();
+}
+
+} // namespace vantrel
