@@ -102,6 +102,18 @@ TEST_F(Ported, TheVideoSurfaceHasTheWindowsSizeAfterAResize)
         }, changeBound)) << "after a resize to " << w << "x" << h << ":\n"
                          << ReadFile(program.outputPath);
     }
+    // Fullscreen too, where the drawable covers the screen: the classic
+    // library keeps it at its size, centred, and tells of no resize.
+    Focus(window);
+    PressKey(desktop, XK_F1);
+    ASSERT_TRUE(WaitUntil([&] { return CoversTheScreen(); }, changeBound));
+    if (library.rfind("compat", 0) == 0) {
+        const std::string size = std::to_string(desktop.width) + "x" +
+                                 std::to_string(desktop.height);
+        EXPECT_TRUE(WaitUntil([&] {
+            return Reported("viewport " + size + ", screen " + size + ", video surface " + size);
+        }, changeBound)) << "fullscreen:\n" << ReadFile(program.outputPath);
+    }
     QuitWithEscape(window);
 }
 
