@@ -1,5 +1,4 @@
 #include "display/classic_resize.h"
-#include "display/x11_window.h"
 
 #include <algorithm>
 #include <vector>
@@ -12,31 +11,6 @@ namespace {
 const int queueRoom = 128;
 
 } // namespace
-
-bool ManagedWindowSizeNow(int& width, int& height)
-{
-    SdlX11Window x11;
-    if (!GetSdlX11Window(x11) || !x11.wmWindow) {
-        return false;
-    }
-    LockSdlX11(x11);
-    Window root = 0;
-    int x = 0;
-    int y = 0;
-    unsigned w = 0;
-    unsigned h = 0;
-    unsigned border = 0;
-    unsigned depth = 0;
-    const Status known =
-        XGetGeometry(x11.display, x11.wmWindow, &root, &x, &y, &w, &h, &border, &depth);
-    UnlockSdlX11(x11);
-    if (!known || w == 0 || h == 0) {
-        return false;
-    }
-    width = static_cast<int>(w);
-    height = static_cast<int>(h);
-    return true;
-}
 
 // Setting the mode makes the classic library start the keyboard afresh: it
 // queues a key-up for every key held, then copies the keys the server has

@@ -1,25 +1,43 @@
 // Whether the window manager shows the window. The classic library only
 // notices an unmapped window; window managers that keep a minimised window
 // mapped (mutter) only say so in its properties, which this reads.
+//
+// The library already listens for property changes on the managed window,
+// and hands them over only as system events, through SDL's one event
+// filter. Both are the program's: a program may install a filter of its
+// own at any time, and want system events or not. So the changes are
+// noticed where Xlib turns what the server sent into events, whoever reads
+// the connection, and the window's state is read afterwards, outside
+// Xlib, once the library's pump is over.
 #include "display/desktop.h"
 #include "display/display.h"
 #include "display/x11_property.h"
 #include "display/x11_window.h"
 
-#include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 #include <algorithm>
 #include <vector>
 
+// Xlib's hooks for extensions (XESetWireToEvent), last: its header defines
+// min and max as macros.
+#include <X11/Xlibint.h>
+#undef min
+#undef max
+
 namespace vantrel {
 
 namespace {
+
+using WireToEvent = Bool (*)(Display*, XEvent*, xEvent*);
 
 Atom wmState = 0;
 Atom netWmState = 0;
 Atom netWmStateHidden = 0;
 bool hidden = false;
+WireToEvent xlibWireToEvent = nullptr;
+bool stateMayHaveChanged = false;
 
 bool WindowHidden(Display* display, Window window)
 {
@@ -32,40 +50,39 @@ bool WindowHidden(Display* display, Window window)
            states.end();
 }
 
-void NoticePropertyChange(const XPropertyEvent& change)
+// Called by Xlib, with the display locked, for every PropertyNotify it
+// reads: no Xlib call may be made here.
+Bool NoteStateChange(Display* display, XEvent* event, xEvent* wire)
 {
-    if (change.atom != wmState && change.atom != netWmState) {
+    const Bool made = xlibWireToEvent(display, event, wire);
+    if (made && (event->xproperty.atom == wmState || event->xproperty.atom == netWmState)) {
+        stateMayHaveChanged = true;
+    }
+    return made;
+}
+
+} // namespace
+
+void NoticeWindowStateChange()
+{
+    if (!stateMayHaveChanged) {
         return;
     }
+    stateMayHaveChanged = false;
     // Asked each time: the library makes its managed window anew when the
     // OpenGL visual differs from the screen's.
     SdlX11Window x11;
-    if (!GetSdlX11Window(x11) || change.window != x11.wmWindow) {
+    if (!GetSdlX11Window(x11) || !x11.wmWindow) {
         return;
     }
-    const bool nowHidden = WindowHidden(change.display, change.window);
+    LockSdlX11(x11);
+    const bool nowHidden = WindowHidden(x11.display, x11.wmWindow);
+    UnlockSdlX11(x11);
     if (nowHidden != hidden) {
         hidden = nowHidden;
         TellLoopWindowShown(!hidden);
     }
 }
-
-// SDL calls this for every event before it queues it, while the X event
-// behind a system event is still at hand (the queued copy points at memory
-// that is gone by the time the loop polls it).
-int SDLCALL FilterEvents(const SDL_Event* event)
-{
-    if (event->type != SDL_SYSWMEVENT) {
-        return 1;
-    }
-    const XEvent& x = event->syswm.msg->event.xevent;
-    if (x.type == PropertyNotify) {
-        NoticePropertyChange(x.xproperty);
-    }
-    return 0; // nothing else wants system events
-}
-
-} // namespace
 
 void WatchWindowState()
 {
@@ -78,16 +95,18 @@ void WatchWindowState()
         return;
     }
     Display* display = x11.display;
+    LockSdlX11(x11);
     wmState = XInternAtom(display, "WM_STATE", False);
     netWmState = XInternAtom(display, "_NET_WM_STATE", False);
     netWmStateHidden = XInternAtom(display, "_NET_WM_STATE_HIDDEN", False);
     hidden = false;
-    // The classic library already listens for property changes on the
-    // managed window; it hands them over only as system events. Enabling
-    // them throws away every event pending, so this comes before the window
-    // is opened, while there are none worth keeping.
-    SDL_SetEventFilter(FilterEvents);
-    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    const WireToEvent previous = XESetWireToEvent(display, PropertyNotify, NoteStateChange);
+    // Watched once already (on another start of the video): that one's
+    // conversion stays the one to call.
+    if (previous != NoteStateChange) {
+        xlibWireToEvent = previous;
+    }
+    UnlockSdlX11(x11);
 }
 
 } // namespace vantrel

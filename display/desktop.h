@@ -3,6 +3,8 @@
 // through display/platform.h.
 #pragma once
 
+#include <SDL.h>
+
 namespace vantrel {
 
 // True on the classic SDL 1.2 library, false on the compatibility library
@@ -18,10 +20,44 @@ void EndComposeTableSkip();
 
 // From now on a window that the window manager hides without unmapping it
 // (WM_STATE Iconic, _NET_WM_STATE_HIDDEN) reaches the event loop as a loss
-// of SDL_APPACTIVE, and its showing again as a gain. Only the classic
-// library needs telling; elsewhere this does nothing. Runs after SDL_Init
-// and before the window opens.
+// of SDL_APPACTIVE, and its showing again as a gain, once
+// NoticeWindowStateChange has looked. Only the classic library needs
+// telling; elsewhere this does nothing. Runs after SDL_Init and before the
+// window opens; it leaves SDL's event filter and system events to the
+// program (display/classic_window_state.cpp).
 void WatchWindowState();
+// Reads the window's state where a change of it came in since the last
+// look, and tells the loop (TellLoopWindowShown) when it differs; nothing
+// otherwise, at the cost of a test. Runs before every poll of the loop, and
+// after every pump of the sleep on the X connection.
+void NoticeWindowStateChange();
+
+// The size the window manager's window has now, which may already differ
+// from the one a resize event reports; false where SDL does not say which
+// X window that is (display/x11_window.cpp).
+bool ManagedWindowSizeNow(int& width, int& height);
+
+// Writes the drawable's size into the compatibility library's OpenGL
+// surface, which keeps its first size otherwise; a surface with pixels is
+// left as it is (display/desktop_platform.cpp).
+void GiveSurfaceTheSize(SDL_Surface& surface, int width, int height);
+
+// On the classic library, makes a motion event's relative motion the
+// pointer's since the motion before: the library counts it from a position
+// it made up (display/classic_motion.cpp).
+void MakeClassicMotionExact(SDL_MouseMotionEvent& motion);
+
+// SDL_WM_GrabInput as the library has it.
+using LibraryGrabInput = SDL_GrabMode (*)(SDL_GrabMode);
+// A grab asked of the library (SDL_WM_GrabInput, which the skeleton takes
+// from the program): on the classic library while the window is not
+// viewable, kept and answered as granted instead of waiting in the
+// library's loop; otherwise the library's answer
+// (display/classic_grab.cpp).
+SDL_GrabMode AskForGrab(SDL_GrabMode mode, LibraryGrabInput library);
+// Asks the library for a grab kept that way, once the window is viewable.
+void TakeKeptGrab(LibraryGrabInput library);
+void TakeKeptGrab();
 
 // Ends the process with status 1 and a line on standard error when SDL is
 // on Wayland and its connection to the compositor has broken: SDL2 reports

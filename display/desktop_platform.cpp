@@ -12,7 +12,29 @@
 #include "display/wayland_frame_watch.h"
 #include "shell/start_watch.h"
 
+#include <string>
+
 namespace vantrel {
+
+namespace {
+
+// The same mode at another size on the classic library, which starts the
+// keyboard afresh as it sets a mode. Success may leave an error text of the
+// library's own: the text the program last saw is put back, so that a
+// program that looks at SDL's error each frame sees none it did not cause.
+SDL_Surface* SetModeAgain(int width, int height, Uint32 flags)
+{
+    const std::string error = SDL_GetError();
+    SDL_Surface* surface = SetModeKeepingTheKeyboard(width, height, windowDepth, flags);
+    if (surface && error.empty()) {
+        SDL_ClearError();
+    } else if (surface) {
+        SDL_SetError("%s", error.c_str());
+    }
+    return surface;
+}
+
+} // namespace
 
 void BeforeWindowOpens()
 {
@@ -40,24 +62,62 @@ bool SwitchPlatformFullscreen(SDL_Surface* surface)
 
 void FollowDrawableToWindow(int& width, int& height)
 {
-    // The compatibility library draws into the window itself. The classic
-    // one draws into a child window of the first size, and counts on the
-    // program setting the mode again: for the same OpenGL mode it then
-    // resizes that child and keeps the context, its state and the surface.
-    SDL_Surface* surface = LinkedToClassicSdl() ? SDL_GetVideoSurface() : nullptr;
+    // Both libraries keep the surface at its first size, and the classic one
+    // its drawable too: a child window it draws into, which only a new mode
+    // resizes. For the same OpenGL mode it keeps the context, its state and
+    // the surface, and gives them the new size.
+    SDL_Surface* surface = SDL_GetVideoSurface();
     if (!surface || width <= 0 || height <= 0) {
         return;
     }
-    // Setting the mode also asks the window manager for that size. The
-    // window may have been resized again since this event: asking for the
-    // event's size would then undo the newer one.
+    // The window may have been resized again since this event: its size now
+    // (setting the mode asks the window manager for the size given, and the
+    // event's would undo the newer one).
     ManagedWindowSizeNow(width, height);
+    if (!LinkedToClassicSdl()) {
+        GiveSurfaceTheSize(*surface, width, height);
+        return;
+    }
     const Uint32 flags = windowFlags | (surface->flags & SDL_FULLSCREEN);
-    if (SDL_Surface* resized = SetModeKeepingTheKeyboard(width, height, windowDepth, flags)) {
+    if (SDL_Surface* resized = SetModeAgain(width, height, flags)) {
         screen = resized;
         width = resized->w;
         height = resized->h;
     }
+}
+
+// The compatibility library keeps its OpenGL surface at the first size
+// whatever the window does. Only a new mode would give it another, and
+// setting one asks the window manager for that size, which undoes a resize
+// the user made meanwhile (a drag goes on while the program handles its
+// first steps). The surface has no pixels, since OpenGL draws, so its size
+// is written into it, as the library writes it when it sets a mode.
+void GiveSurfaceTheSize(SDL_Surface& surface, int width, int height)
+{
+    if (surface.pixels) {
+        return;
+    }
+    surface.w = width;
+    surface.h = height;
+    surface.pitch = static_cast<Uint16>(width * surface.format->BytesPerPixel);
+    surface.clip_rect = SDL_Rect{0, 0, static_cast<Uint16>(width), static_cast<Uint16>(height)};
+}
+
+void BeforePoll()
+{
+    NoticeWindowStateChange();
+}
+
+void MakeRelativeMotionExact(SDL_MouseMotionEvent& motion)
+{
+    if (LinkedToClassicSdl()) {
+        MakeClassicMotionExact(motion);
+    }
+}
+
+void AfterWindowShown()
+{
+    TakeKeptGrab();
 }
 
 void FollowDrawable()

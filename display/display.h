@@ -41,8 +41,9 @@ void SwitchFullscreen();
 // what the platform checks around the swap.
 void PresentFrame();
 
-// Makes the OpenGL drawable follow the window to its new size, then hands
-// the drawable's size to the scene (ResizeViewport).
+// Makes the video surface, and the OpenGL drawable where it needs telling,
+// follow the window to its new size, then hands the drawable's size to the
+// scene (ResizeViewport).
 void FollowWindowSize(int width, int height);
 
 // Tells the event loop, through SDL's queue, that the window was hidden

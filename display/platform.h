@@ -56,6 +56,19 @@ void FollowDrawable();
 void BeforeSwap();
 void AfterSwap();
 
+// Before every poll of the loop: tells the loop, through SDL's queue, what
+// the window system said of the window that SDL did not pass on.
+void BeforePoll();
+
+// Every motion event before the loop hands it on: its relative motion made
+// the pointer's since the motion before, where the library counts it from
+// a position of its own.
+void MakeRelativeMotionExact(SDL_MouseMotionEvent& motion);
+
+// Once the loop hears that the window is shown: whatever waited for it (a
+// grab of the input asked meanwhile).
+void AfterWindowShown();
+
 // On every SDL_QUIT, before the loop ends: ends the process with status 1
 // when the quit is SDL's report of a lost display, not the user's.
 void EndIfDisplayLost();

@@ -70,6 +70,9 @@ void FollowWaylandDrawable()
     int height = 0;
     drawable.size(window, &width, &height);
     if (width > 0 && height > 0 && (width != viewportWidth || height != viewportHeight)) {
+        if (SDL_Surface* surface = SDL_GetVideoSurface()) {
+            GiveSurfaceTheSize(*surface, width, height);
+        }
         NoteViewport(width, height);
         ResizeViewport(width, height);
     }

@@ -1,5 +1,6 @@
 // The X11 side of SDL's window.
 #include "display/x11_window.h"
+#include "display/desktop.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -19,6 +20,41 @@ bool GetSdlX11Window(SdlX11Window& x11)
     x11.lock = info.info.x11.lock_func;
     x11.unlock = info.info.x11.unlock_func;
     return true;
+}
+
+bool ManagedWindowSizeNow(int& width, int& height)
+{
+    SdlX11Window x11;
+    if (!GetSdlX11Window(x11)) {
+        return false;
+    }
+    // The compatibility library names only the window SDL2 made, which is
+    // the one the window manager manages.
+    const Window managed = x11.wmWindow ? x11.wmWindow : x11.window;
+    if (!managed) {
+        return false;
+    }
+    LockSdlX11(x11);
+    unsigned w = 0;
+    unsigned h = 0;
+    const bool known = GetWindowSize(x11.display, managed, w, h);
+    UnlockSdlX11(x11);
+    if (!known || w == 0 || h == 0) {
+        return false;
+    }
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+bool GetWindowSize(Display* display, Window window, unsigned& width, unsigned& height)
+{
+    Window root = 0;
+    int x = 0;
+    int y = 0;
+    unsigned border = 0;
+    unsigned depth = 0;
+    return XGetGeometry(display, window, &root, &x, &y, &width, &height, &border, &depth) != 0;
 }
 
 void LockSdlX11(const SdlX11Window& x11)

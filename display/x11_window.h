@@ -22,6 +22,9 @@ struct SdlX11Window {
 // the display through X11 (Wayland, or before the window opens).
 bool GetSdlX11Window(SdlX11Window& x11);
 
+// The window's size (XGetGeometry); false when the server does not tell it.
+bool GetWindowSize(Display* display, Window window, unsigned& width, unsigned& height);
+
 // Xlib calls on SDL's connection, between its lock and unlock.
 void LockSdlX11(const SdlX11Window& x11);
 void UnlockSdlX11(const SdlX11Window& x11);

@@ -85,11 +85,15 @@ bool Handle(SDL_Event& event)
     switch (event.type) {
     case SDL_ACTIVEEVENT:
         UpdateActivityFlags(event.active);
+        if (appActive) {
+            AfterWindowShown();
+        }
         break;
     case SDL_KEYDOWN:
         HandleKeys(&event);
         break;
     case SDL_MOUSEMOTION:
+        MakeRelativeMotionExact(event.motion);
         DispatchMotion(event.motion);
         break;
     case SDL_MOUSEBUTTONDOWN:
@@ -122,6 +126,7 @@ void RunEventLoop()
     SDL_Event E;
     bool looping = true;
     while (looping) {
+        BeforePoll();
         if (SDL_PollEvent(&E)) {
             looping = Dispatch(E);
             continue;

@@ -35,6 +35,15 @@ void OpenSdl()
     atexit(SDL_Quit);
 }
 
+// Ends the program after a hook returned false: SDL's error text, which
+// the hook found empty, or, where it set none, the hook's name.
+[[noreturn]] void EndAfterFailedHook(const char* step, const char* hook)
+{
+    const char* error = SDL_GetError();
+    printf("%s: %s\n", step, error && *error ? error : hook);
+    exit(1);
+}
+
 // The OpenGL side, in the order a program's hooks can count on: its
 // ResizeViewport may use what glewInit loaded and PrepareGl made.
 void PrepareScene()
@@ -43,21 +52,28 @@ void PrepareScene()
     // Wayland without X, GLEW's GLX build answers GLEW_ERROR_NO_GLX_DISPLAY
     // after loading the context's entry points all the same.
     glewInit();
+    // The libraries leave texts of their own behind while the window opens
+    // (the compatibility library's fill of the OpenGL surface, the classic
+    // one's refused stereo visual): the hooks start with none.
+    SDL_ClearError();
     if (!PrepareGl()) {
-        printf("Can't init GL: %s\n", SDL_GetError());
-        exit(1);
+        EndAfterFailedHook("Can't init GL", "PrepareGl returned false");
     }
     SetFirstViewport();
 }
 
 void StartProgram()
 {
-    appActive = true;
-    mouseFocus = true;
-    inputFocus = true;
+    // As the window is now: a program started minimised, or elsewhere than
+    // under the pointer, is told so (and sleeps from its first turn).
+    const Uint8 state = SDL_GetAppState();
+    appActive = (state & SDL_APPACTIVE) != 0;
+    mouseFocus = (state & SDL_APPMOUSEFOCUS) != 0;
+    inputFocus = (state & SDL_APPINPUTFOCUS) != 0;
+    // Whatever PrepareGl and the first ResizeViewport left is not StartApp's.
+    SDL_ClearError();
     if (!StartApp()) {
-        printf("App init failed: %s\n", SDL_GetError());
-        exit(1);
+        EndAfterFailedHook("App init failed", "StartApp returned false");
     }
 }
 

@@ -1,6 +1,7 @@
 // The sleep on the X connection while the window is inactive.
 #include "shell/idle_sleeps.h"
 
+#include "display/desktop.h"
 #include "display/x11_window.h"
 
 #include <SDL.h>
@@ -36,15 +37,9 @@ void ExpectWindow(const SdlX11Window& connection)
         return;
     }
     LockSdlX11(connection);
-    Window root = 0;
-    int x = 0;
-    int y = 0;
     unsigned width = 0;
     unsigned height = 0;
-    unsigned border = 0;
-    unsigned depth = 0;
-    XGetGeometry(connection.display, connection.window, &root, &x, &y, &width, &height, &border,
-                 &depth);
+    GetWindowSize(connection.display, connection.window, width, height);
     UnlockSdlX11(connection);
 }
 
@@ -63,6 +58,8 @@ void SleepOn(const SdlX11Window& connection)
     pthread_sigmask(SIG_BLOCK, &quitSignals, &previous);
     for (;;) {
         SDL_PumpEvents();
+        // The window shown again may reach SDL only as a property change.
+        NoticeWindowStateChange();
         if (EventQueued()) {
             break;
         }

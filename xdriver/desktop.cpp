@@ -644,6 +644,17 @@ void GiveInputFocus(Desktop& desktop, Window window)
     XFlush(desktop.x);
 }
 
+bool PointerGrabbedByAnother(Desktop& desktop)
+{
+    const int result = XGrabPointer(desktop.x, ScreenWindow(desktop), False, 0, GrabModeAsync,
+                                    GrabModeAsync, None, None, CurrentTime);
+    if (result == GrabSuccess) {
+        XUngrabPointer(desktop.x, CurrentTime);
+        XFlush(desktop.x);
+    }
+    return result == AlreadyGrabbed;
+}
+
 std::vector<Window> ChildWindows(Desktop& desktop, Window window)
 {
     std::vector<Window> windows;

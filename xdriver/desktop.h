@@ -179,6 +179,9 @@ Window GoneWindow(Desktop& desktop);
 // to ask.
 void GiveInputFocus(Desktop& desktop, Window window);
 
+// True while another client holds the pointer grabbed.
+bool PointerGrabbedByAnother(Desktop& desktop);
+
 // The window's child windows, bottom first, and the geometry of each.
 std::vector<Window> ChildWindows(Desktop& desktop, Window window);
 std::vector<Geometry> ChildGeometries(Desktop& desktop, Window window);

@@ -40,7 +40,8 @@ void OnMouseHover(Sint16 xrel, Sint16 yrel); // motion with no button held
 // The video surface SDL_SetVideoMode returned; SDL owns it.
 extern SDL_Surface* screen;
 
-// Kept up to date from SDL's activation events, all true before StartApp.
+// Kept up to date from SDL's activation events; before StartApp, set as SDL
+// reports the window (SDL_GetAppState).
 // While appActive is false the loop sleeps until an event arrives and then
 // draws one frame, instead of drawing continuously.
 extern bool appActive;  // visible and active (SDL_APPACTIVE)

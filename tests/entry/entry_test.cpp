@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 int SDL_main(int argc, char* argv[]);
@@ -25,7 +26,8 @@ const std::string keyRepeat = "SDL_EnableKeyRepeat(500, 30)";
 
 // The first viewport once glewInit and PrepareGl are done, so that a
 // program's ResizeViewport can use what they made; the activity flags set
-// before StartApp.
+// before StartApp. The error text SDL was left with as it started (here
+// "stale error") is gone when the hooks start.
 const Calls normalRun = {
     "PrepareVideoDriver", sdlInit, sdlVideo, keyRepeat, "OpenVideoSurface", "glewInit", "PrepareGl",
     "SetFirstViewport", "StartApp, flags set", "RunEventLoop", "StopApp", "SDL_Quit",
@@ -36,6 +38,7 @@ struct Start {
     bool prepareGl = true;
     bool startApp = true;
     int startSdlVideo = 0;
+    const char* hookError = nullptr;
 };
 
 ChildResult RunMain(const Start& start, std::vector<std::string> args = {"vantrel"})
@@ -45,6 +48,7 @@ ChildResult RunMain(const Start& start, std::vector<std::string> args = {"vantre
         prepareGlResult = start.prepareGl;
         startAppResult = start.startApp;
         startSdlVideoResult = start.startSdlVideo;
+        hookError = start.hookError;
         std::vector<char*> argv;
         for (std::string& arg : args) {
             argv.push_back(&arg[0]);
@@ -83,6 +87,12 @@ Start Failing(void (*change)(Start&))
 
 class FatalStartUp : public testing::TestWithParam<Fatal> {};
 
+const Calls failedGlSetUp = {"PrepareVideoDriver", sdlInit, sdlVideo, keyRepeat,
+                             "OpenVideoSurface", "glewInit", "PrepareGl", "SDL_Quit"};
+const Calls failedAppStart = {"PrepareVideoDriver", sdlInit, sdlVideo, keyRepeat,
+                              "OpenVideoSurface", "glewInit", "PrepareGl", "SetFirstViewport",
+                              "StartApp, flags set", "SDL_Quit"};
+
 TEST_P(FatalStartUp, PrintsOneLineAndExitsWithOne)
 {
     const Fatal& fatal = GetParam();
@@ -100,15 +110,38 @@ INSTANTIATE_TEST_SUITE_P(
               "Unable to open SDL: no video driver\n", {"PrepareVideoDriver", sdlInit}},
         Fatal{"SdlVideoDoesNotStart", Failing([](Start& s) { s.startSdlVideo = -1; }),
               "Unable to open SDL: no video driver\n", {"PrepareVideoDriver", sdlInit, sdlVideo}},
+        // A hook that sets no error of its own is named instead of a text
+        // that SDL was left with before it ran.
         Fatal{"GlSetUpFails", Failing([](Start& s) { s.prepareGl = false; }),
-              "Can't init GL: stale error\n",
-              {"PrepareVideoDriver", sdlInit, sdlVideo, keyRepeat, "OpenVideoSurface", "glewInit",
-               "PrepareGl", "SDL_Quit"}},
+              "Can't init GL: PrepareGl returned false\n", failedGlSetUp},
+        Fatal{"GlSetUpFailsSayingWhy",
+              Failing([](Start& s) { s.prepareGl = false; s.hookError = "no shaders"; }),
+              "Can't init GL: no shaders\n", failedGlSetUp},
         Fatal{"AppStartFails", Failing([](Start& s) { s.startApp = false; }),
-              "App init failed: stale error\n",
-              {"PrepareVideoDriver", sdlInit, sdlVideo, keyRepeat, "OpenVideoSurface", "glewInit",
-               "PrepareGl", "SetFirstViewport", "StartApp, flags set", "SDL_Quit"}}),
+              "App init failed: StartApp returned false\n", failedAppStart},
+        Fatal{"AppStartFailsSayingWhy",
+              Failing([](Start& s) { s.startApp = false; s.hookError = "no save folder"; }),
+              "App init failed: no save folder\n", failedAppStart}),
     [](const testing::TestParamInfo<Fatal>& info) { return info.param.name; });
+
+// StartApp is told the window as it is, here minimised and away from the
+// pointer and the keyboard: not all three flags true.
+TEST(Entry, StartAppSeesTheWindowAsItIs)
+{
+    const std::vector<std::pair<Uint8, std::string>> states = {
+        {0, "StartApp, flags active 0, mouse 0, input 0"},
+        {SDL_APPMOUSEFOCUS, "StartApp, flags active 0, mouse 1, input 0"},
+        {SDL_APPACTIVE | SDL_APPINPUTFOCUS, "StartApp, flags active 1, mouse 0, input 1"},
+    };
+    for (const auto& [state, told] : states) {
+        Start start;
+        start.script.appState = state;
+        const ChildResult run = RunMain(start);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_NE(std::find(run.calls.begin(), run.calls.end(), told), run.calls.end())
+            << "state " << int(state);
+    }
+}
 
 TEST(Entry, GoesOnWithoutKeyRepeat)
 {

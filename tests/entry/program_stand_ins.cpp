@@ -16,6 +16,7 @@
 
 bool prepareGlResult = true;
 bool startAppResult = true;
+const char* hookError = nullptr;
 bool recordArguments = false;
 int startSdlVideoResult = 0;
 bool recordStreams = false;
@@ -52,17 +53,41 @@ void BreakAPipe()
 
 } // namespace
 
+namespace {
+
+// A hook's start names an error text that SDL still holds; a failing hook
+// sets its own where told to.
+std::string ErrorFound()
+{
+    const std::string error = SDL_GetError();
+    return error.empty() ? "" : ", SDL error \"" + error + "\"";
+}
+
+bool Answer(bool result)
+{
+    if (!result && hookError) {
+        SDL_SetError("%s", hookError);
+    }
+    return result;
+}
+
+} // namespace
+
 bool PrepareGl()
 {
-    fake::Record("PrepareGl");
-    return prepareGlResult;
+    fake::Record("PrepareGl" + ErrorFound());
+    return Answer(prepareGlResult);
 }
 
 bool StartApp()
 {
-    fake::Record(std::string("StartApp, flags ") + (appActive && mouseFocus && inputFocus ? "set"
-                                                                                        : "unset"));
-    return startAppResult;
+    const std::string flags = appActive && mouseFocus && inputFocus
+                                  ? "set"
+                                  : std::string("active ") + (appActive ? "1" : "0") +
+                                        ", mouse " + (mouseFocus ? "1" : "0") + ", input " +
+                                        (inputFocus ? "1" : "0");
+    fake::Record("StartApp, flags " + flags + ErrorFound());
+    return Answer(startAppResult);
 }
 
 void StopApp()

@@ -4,6 +4,9 @@
 
 extern bool prepareGlResult;
 extern bool startAppResult;
+// The error a failing PrepareGl or StartApp sets with SDL_SetError; null:
+// none.
+extern const char* hookError;
 // While true, the event loop's stand-in also records the command line the
 // program was given, as "command line: N [first] [second] ...".
 extern bool recordArguments;

@@ -17,6 +17,8 @@
 #include <vector>
 
 struct _XDisplay; // Xlib's display, without Xlib's header and its macros
+union _XEvent;
+struct _xEvent;
 
 namespace fake {
 
@@ -55,6 +57,12 @@ struct Script {
     // The names of the X server's outputs, as XRandR reports them; an
     // Xwayland's are XWAYLAND0 and on.
     std::vector<std::string> outputNames = {"screen"};
+    // What SDL_GetAppState answers: the window shown, under the pointer,
+    // with the keyboard focus.
+    Uint8 appState = SDL_APPACTIVE | SDL_APPMOUSEFOCUS | SDL_APPINPUTFOCUS;
+    // SDL's window is viewable (XGetWindowAttributes' map state), not
+    // minimised under a window manager that unmaps it.
+    bool windowViewable = true;
     // The size XGetGeometry reports for any window.
     unsigned windowWidth = 640, windowHeight = 480;
     // SDL2 beneath the compatibility library has its window on a Wayland
@@ -97,11 +105,14 @@ bool RaiseProtocolError(unsigned long resource = ownResourceBase + 7);
 // The display the fake X server's requests go through.
 _XDisplay* FakeDisplay();
 
-// The filter last given to SDL_SetEventFilter, and a system event for an
-// X PropertyNotify of `property` on `window`, as SDL hands it to it.
+// The filter last given to SDL_SetEventFilter.
 using EventFilter = int (*)(const SDL_Event*);
 EventFilter InstalledEventFilter();
-SDL_Event PropertyChange(unsigned long window, const std::string& property);
+using WireToEvent = int (*)(_XDisplay*, _XEvent*, _xEvent*);
+// An X PropertyNotify of `property` on `window` read from the server: Xlib
+// hands it to the conversion last given to XESetWireToEvent for
+// PropertyNotify, if any, whose own predecessor is Xlib's.
+void PropertyChangeFromServer(unsigned long window, const std::string& property);
 
 // Forgets all calls, events and failures and makes `script` the new script.
 // SDL's error text starts as `error`.

@@ -30,6 +30,8 @@ SDL_PixelFormat format;
 SDL_Surface surface;
 SDL_Surface* current = nullptr;
 Uint32 ticks = 0;
+SDL_GrabMode grab = SDL_GRAB_OFF;
+int cursorShown = SDL_ENABLE;
 
 std::string Format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
 
@@ -152,6 +154,8 @@ void Reset(const Script& newScript, const std::string& newError)
     ResetConnection(script.xConnection);
     ResetCompositor();
     ticks = 0;
+    grab = SDL_GRAB_OFF;
+    cursorShown = SDL_ENABLE;
     calls.clear();
     queue.clear();
     later.clear();
@@ -370,6 +374,11 @@ void SDL_SetError(const char* pattern, ...)
     fake::error = text;
 }
 
+void SDL_ClearError(void)
+{
+    fake::error.clear();
+}
+
 char* SDL_GetError(void)
 {
     return const_cast<char*>(fake::error.c_str());
@@ -407,6 +416,9 @@ SDL_Surface* SDL_SetVideoMode(int width, int height, int bpp, Uint32 flags)
         fake::error = Format("no matching visual (attempt %zu)", call + 1);
         return nullptr;
     }
+    // A library may leave a text of its own even then (the compatibility
+    // library does as it sets a mode again).
+    fake::error = "That operation is not supported";
     fake::surface.w = width;
     fake::surface.h = height;
     fake::current = &fake::surface;
@@ -536,6 +548,30 @@ void SDL_SetModState(SDLMod modstate)
 {
     Record(Format("SDL_SetModState(0x%x)", static_cast<unsigned>(modstate)));
     fake::modifiers = modstate;
+}
+
+// Queries are not recorded: they change nothing.
+Uint8 SDL_GetAppState(void)
+{
+    return fake::script.appState;
+}
+
+SDL_GrabMode SDL_WM_GrabInput(SDL_GrabMode mode)
+{
+    if (mode != SDL_GRAB_QUERY) {
+        Record(Format("SDL_WM_GrabInput(%d)", mode));
+        fake::grab = mode;
+    }
+    return fake::grab;
+}
+
+int SDL_ShowCursor(int toggle)
+{
+    if (toggle != SDL_QUERY) {
+        Record(Format("SDL_ShowCursor(%d)", toggle));
+        fake::cursorShown = toggle;
+    }
+    return fake::cursorShown;
 }
 
 // Not recorded: asked on every frame on Wayland, and it changes nothing.

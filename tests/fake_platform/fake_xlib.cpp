@@ -12,6 +12,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
+
+// XESetWireToEvent, last: the header defines min and max as macros.
+#include <X11/Xlibint.h>
+#undef min
+#undef max
 
 namespace {
 
@@ -31,8 +37,15 @@ xcb_setup_t setup = [] {
     return made;
 }();
 long connectionStorage[16]; // stands for the XCB connection; never read through
-// The event record SDL hands to filters stays valid while they run.
-SDL_SysWMmsg message;
+// What the server sent last, and the conversion Xlib makes events with.
+XEvent fromServer;
+fake::WireToEvent propertyNotifyToEvent = nullptr;
+
+Bool XlibsWireToEvent(Display* /*display*/, XEvent* event, xEvent* /*wire*/)
+{
+    *event = fromServer;
+    return True;
+}
 
 std::string WindowName(Window window)
 {
@@ -84,23 +97,31 @@ fake::EventFilter fake::InstalledEventFilter()
     return eventFilter;
 }
 
-SDL_Event fake::PropertyChange(unsigned long window, const std::string& property)
+void fake::PropertyChangeFromServer(unsigned long window, const std::string& property)
 {
-    message = SDL_SysWMmsg();
-    message.subsystem = SDL_SYSWM_X11;
-    XPropertyEvent& x = message.event.xevent.xproperty;
+    XPropertyEvent& x = fromServer.xproperty;
+    x = XPropertyEvent();
     x.type = PropertyNotify;
     x.display = FakeDisplay();
     x.window = window;
     x.atom = AtomNamed(property);
     x.state = PropertyNewValue;
-    SDL_Event event = {};
-    event.type = SDL_SYSWMEVENT;
-    event.syswm.msg = &message;
-    return event;
+    if (propertyNotifyToEvent) {
+        XEvent made;
+        propertyNotifyToEvent(FakeDisplay(), &made, nullptr);
+    }
 }
 
 extern "C" {
+
+fake::WireToEvent XESetWireToEvent(Display* /*display*/, int type, fake::WireToEvent proc)
+{
+    fake::Record("XESetWireToEvent(" + std::to_string(type) + ")");
+    if (type == PropertyNotify) {
+        propertyNotifyToEvent = proc;
+    }
+    return XlibsWireToEvent;
+}
 
 void SDL_SetEventFilter(SDL_EventFilter filter)
 {
@@ -244,6 +265,7 @@ Status XGetWindowAttributes(Display* /*display*/, Window window, XWindowAttribut
     attributes->width = 640;
     attributes->height = 480;
     attributes->root = 0x1;
+    attributes->map_state = fake::CurrentScript().windowViewable ? IsViewable : IsUnmapped;
     return window == fake::sdlWindow;
 }
 

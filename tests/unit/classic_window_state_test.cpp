@@ -28,7 +28,7 @@ fake::Script Classic(const Properties& properties = {})
     return script;
 }
 
-// The activation the filter queued for the loop: its gain, or none.
+// The activation the watch queued for the loop: its gain, or none.
 std::optional<int> QueuedGain()
 {
     SDL_Event event;
@@ -47,25 +47,19 @@ TEST(WindowState, OnTheCompatibilityLibraryNothingIsWatched)
     EXPECT_EQ(fake::Calls(), Calls{});
 }
 
-TEST(WindowState, OnTheClassicLibraryTheFilterTakesSystemEventsOnly)
+// SDL's one event filter, and whether SDL hands on system events, are the
+// program's: the watch takes neither.
+TEST(WindowState, OnTheClassicLibraryOnlyXlibsEventsAreWatched)
 {
-    fake::Reset(Classic());
+    fake::Reset(Classic({{"WM_STATE", {iconic}}}));
     WatchWindowState();
-    EXPECT_EQ(fake::Calls(), (Calls{"SDL_SetEventFilter(filter)", "SDL_EventState(13, 1)"}));
-    const fake::EventFilter filter = fake::InstalledEventFilter();
-    ASSERT_TRUE(filter);
-    for (const SDL_Event& event : {fake::KeyDown(SDLK_F1), fake::Resize(800, 600),
-                                   fake::Active(0, SDL_APPACTIVE)}) {
-        EXPECT_EQ(filter(&event), 1);
-    }
-    // Property changes that say nothing about being shown, or on another
-    // window, are dropped without a word.
-    for (const SDL_Event& event : {fake::PropertyChange(fake::managedWindow, "WM_NAME"),
-                                   fake::PropertyChange(fake::sdlWindow, "WM_STATE")}) {
-        fake::Reset(Classic({{"WM_STATE", {iconic}}}));
-        EXPECT_EQ(filter(&event), 0);
-        EXPECT_EQ(QueuedGain(), std::nullopt);
-    }
+    EXPECT_EQ(fake::Calls(), Calls{"XESetWireToEvent(28)"}); // PropertyNotify
+    // Property changes that say nothing about being shown are dropped
+    // without a word, and cost no request.
+    fake::PropertyChangeFromServer(fake::managedWindow, "WM_NAME");
+    NoticeWindowStateChange();
+    EXPECT_EQ(fake::Calls(), Calls{"XESetWireToEvent(28)"});
+    EXPECT_EQ(QueuedGain(), std::nullopt);
 }
 
 struct Change {
@@ -78,8 +72,6 @@ TEST(WindowState, HiddenAndShownReachTheLoopOnceEach)
 {
     fake::Reset(Classic());
     WatchWindowState();
-    const fake::EventFilter filter = fake::InstalledEventFilter();
-    ASSERT_TRUE(filter);
     const long hiddenAtom = static_cast<long>(fake::AtomNamed("_NET_WM_STATE_HIDDEN"));
     const long maximised = static_cast<long>(fake::AtomNamed("_NET_WM_STATE_MAXIMIZED_VERT"));
     const std::vector<Change> changes = {
@@ -93,10 +85,33 @@ TEST(WindowState, HiddenAndShownReachTheLoopOnceEach)
     for (size_t i = 0; i < changes.size(); ++i) {
         const Change& change = changes[i];
         fake::Reset(Classic(change.properties));
-        const SDL_Event event = fake::PropertyChange(fake::managedWindow, change.property);
-        EXPECT_EQ(filter(&event), 0) << "change " << i;
+        fake::PropertyChangeFromServer(fake::managedWindow, change.property);
+        // Nothing is read while Xlib holds the display, nor twice for one
+        // change.
+        EXPECT_EQ(QueuedGain(), std::nullopt) << "change " << i;
+        NoticeWindowStateChange();
         EXPECT_EQ(QueuedGain(), change.gain) << "change " << i;
+        NoticeWindowStateChange();
+        EXPECT_EQ(QueuedGain(), std::nullopt) << "change " << i;
     }
+}
+
+// A program's own filter, installed at any time, changes nothing: the
+// watch never needed it.
+TEST(WindowState, AProgramsOwnFilterLeavesTheWatch)
+{
+    fake::Reset(Classic({{"WM_STATE", {normal}}}));
+    WatchWindowState();
+    SDL_SetEventFilter([](const SDL_Event*) { return 1; });
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    fake::Reset(Classic({{"WM_STATE", {iconic}}}));
+    fake::PropertyChangeFromServer(fake::managedWindow, "WM_STATE");
+    NoticeWindowStateChange();
+    EXPECT_EQ(QueuedGain(), 0);
+    fake::Reset(Classic({{"WM_STATE", {normal}}}));
+    fake::PropertyChangeFromServer(fake::managedWindow, "WM_STATE");
+    NoticeWindowStateChange();
+    EXPECT_EQ(QueuedGain(), 1);
 }
 
 } // namespace

@@ -29,6 +29,7 @@ struct Following {
     int width, height;                      // the resize event's
     unsigned widthNow = 800, heightNow = 600; // the window's by the time it is handled
     Calls calls;
+    bool onX11 = true; // SDL names its X11 window
 };
 
 void PrintTo(const Following& c, std::ostream* out)
@@ -38,7 +39,7 @@ void PrintTo(const Following& c, std::ostream* out)
 
 class FollowWindowSizeTest : public testing::TestWithParam<Following> {};
 
-TEST_P(FollowWindowSizeTest, SetsTheModeAgainOnTheClassicLibraryOnly)
+TEST_P(FollowWindowSizeTest, SetsTheModeAgainWhereTheSurfaceWouldKeepItsSize)
 {
     const Following& following = GetParam();
     fake::Script script;
@@ -46,10 +47,18 @@ TEST_P(FollowWindowSizeTest, SetsTheModeAgainOnTheClassicLibraryOnly)
     script.videoModeSet = true;
     script.windowWidth = following.widthNow;
     script.windowHeight = following.heightNow;
-    fake::Reset(script);
+    script.wmInfoAvailable = following.onX11;
+    fake::Reset(script, "the program's own error");
     fake::Surface()->flags = following.surfaceFlags;
     FollowWindowSize(following.width, following.height);
     EXPECT_EQ(fake::Calls(), following.calls);
+    // The libraries' texts of their own for a mode set again are not the
+    // program's.
+    EXPECT_STREQ(SDL_GetError(), "the program's own error");
+    // The surface has the window's size now, whichever library.
+    const bool sized = following.width > 0 && following.height > 0;
+    EXPECT_EQ(fake::Surface()->w, sized ? static_cast<int>(following.widthNow) : 640);
+    EXPECT_EQ(fake::Surface()->h, sized ? static_cast<int>(following.heightNow) : 480);
 }
 
 const Uint32 windowed = SDL_HWSURFACE | SDL_OPENGL | SDL_RESIZABLE;
@@ -77,7 +86,21 @@ INSTANTIATE_TEST_SUITE_P(
         // A zero size would ask SDL for the desktop's.
         Following{"ClassicZeroSize", 15, windowed, 0, 600, 800, 600,
                   {"SDL_GetVideoSurface -> surface", "ResizeViewport(0, 600)"}},
-        Following{"Compat", 60, windowed, 800, 600, 800, 600, {"ResizeViewport(800, 600)"}}),
+        // The compatibility library keeps its surface's first size too: the
+        // window's written into it, with no mode set, which would ask the
+        // window manager for a size.
+        Following{"Compat", 60, windowed, 800, 600, 800, 600,
+                  {"SDL_GetVideoSurface -> surface", "XGetGeometry(0x201)",
+                   "ResizeViewport(800, 600)"}},
+        Following{"CompatResizedAgain", 60, windowed, 800, 600, 320, 200,
+                  {"SDL_GetVideoSurface -> surface", "XGetGeometry(0x201)",
+                   "ResizeViewport(320, 200)"}},
+        Following{"CompatFullscreen", 60, windowed | SDL_FULLSCREEN, 1024, 768, 1024, 768,
+                  {"SDL_GetVideoSurface -> surface", "XGetGeometry(0x201)",
+                   "ResizeViewport(1024, 768)"}},
+        // On Wayland the event's size.
+        Following{"CompatOnWayland", 60, windowed, 800, 600, 800, 600,
+                  {"SDL_GetVideoSurface -> surface", "ResizeViewport(800, 600)"}, false}),
     [](const testing::TestParamInfo<Following>& info) { return info.param.name; });
 
 // Setting the mode again must leave the keyboard as the program was told of
@@ -265,5 +288,59 @@ TEST(Display, AProtocolErrorAboutAnotherClientsWindowIsNotFatal)
     EXPECT_EQ(run.calls, (Calls{"XSetIOErrorHandler(handler)", "XSetErrorHandler(handler)",
                                 "<returned>", "SDL_Quit"}));
 }
+
+
+// A grab asked while the window is not viewable would wait in the classic
+// library's loop for ever, deaf to SIGTERM: it is kept, answered as
+// granted, and asked of the library once the window is viewable again.
+SDL_GrabMode RecordedGrab(SDL_GrabMode mode)
+{
+    fake::Record("the library's grab(" + std::to_string(mode) + ")");
+    return mode == SDL_GRAB_QUERY ? SDL_GRAB_OFF : mode;
+}
+
+struct Grabbing {
+    const char* name;
+    Uint8 linkedPatch;
+    bool viewable;
+    Calls asked;      // asking for the grab, then its query
+    Calls whenShown; // the window then viewable
+};
+
+void PrintTo(const Grabbing& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class GrabTest : public testing::TestWithParam<Grabbing> {};
+
+TEST_P(GrabTest, NeverWaitsForTheWindowToBeShown)
+{
+    const Grabbing& grabbing = GetParam();
+    fake::Script script;
+    script.linkedPatch = grabbing.linkedPatch;
+    script.windowViewable = grabbing.viewable;
+    fake::Reset(script);
+    EXPECT_EQ(AskForGrab(SDL_GRAB_ON, RecordedGrab), SDL_GRAB_ON);
+    AskForGrab(SDL_GRAB_QUERY, RecordedGrab);
+    EXPECT_EQ(fake::Calls(), grabbing.asked);
+    script.windowViewable = true;
+    fake::Reset(script);
+    TakeKeptGrab(RecordedGrab);
+    TakeKeptGrab(RecordedGrab);
+    EXPECT_EQ(fake::Calls(), grabbing.whenShown);
+    AskForGrab(SDL_GRAB_OFF, RecordedGrab);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Display, GrabTest,
+    testing::Values(
+        Grabbing{"ClassicMinimised", 15, false, {}, {"the library's grab(1)"}},
+        Grabbing{"ClassicShown", 15, true, {"the library's grab(1)", "the library's grab(-1)"},
+                 {}},
+        // The compatibility library waits for nothing.
+        Grabbing{"CompatMinimised", 60, false,
+                 {"the library's grab(1)", "the library's grab(-1)"}, {}}),
+    [](const testing::TestParamInfo<Grabbing>& info) { return info.param.name; });
 
 } // namespace

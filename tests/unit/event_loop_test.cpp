@@ -27,6 +27,10 @@ const std::string snapshot = "SDL_GetKeyState(NULL)";
 const std::string pushQuit = "SDL_PushEvent(SDL_QUIT) -> 0";
 const Calls toggle = {"SDL_GetVideoSurface -> surface", "SDL_WM_ToggleFullScreen(surface) -> 1"};
 const Calls frame = {"DrawFrame(surface)", "SDL_GL_SwapBuffers"};
+// A resize to the window's size, 800x600 by the time it is handled: the
+// surface given it, then the viewport.
+const Calls followResize = {"SDL_PollEvent -> SDL_VIDEORESIZE", "SDL_GetVideoSurface -> surface",
+                            "XGetGeometry(0x201)", "ResizeViewport(800, 600)"};
 const Calls lastFrame = {pollNone, "DrawFrame(surface)", "SDL_GL_SwapBuffers", "<out of input>",
                          pollQuit};
 
@@ -44,6 +48,8 @@ Calls Join(std::initializer_list<Calls> parts)
 void Begin(fake::Script script = fake::Script())
 {
     script.videoModeSet = true;
+    script.windowWidth = 800;
+    script.windowHeight = 600;
     fake::Reset(script);
     screen = fake::Surface();
     appActive = mouseFocus = inputFocus = true;
@@ -76,7 +82,8 @@ TEST_P(DispatchTest, HandsEachEventToItsHandler)
 INSTANTIATE_TEST_SUITE_P(
     EventLoop, DispatchTest,
     testing::Values(
-        Dispatch{"Resize", fake::Resize(800, 600), {"ResizeViewport(800, 600)"}},
+        Dispatch{"Resize", fake::Resize(800, 600),
+                 Calls(followResize.begin() + 1, followResize.end())},
         Dispatch{"ButtonDown", fake::Button(SDL_MOUSEBUTTONDOWN, 3, 10, 20),
                  {"OnMouseButton(3, 1, 10, 20)"}},
         Dispatch{"Hover", fake::Motion(0, 5, -7), {"OnMouseHover(5, -7)"}},
@@ -101,16 +108,16 @@ TEST(EventLoop, HandsEveryEventToTheProgramAfterItsOwnHandling)
     Begin();
     recordingOnEvent = true;
     fake::Queue({fake::KeyDown(SDLK_a), fake::KeyUp(SDLK_a), fake::Button(SDL_MOUSEBUTTONUP, 1, 2, 3),
-                 fake::Resize(320, 200), fake::OfType(SDL_USEREVENT), fake::OfType(SDL_QUIT)});
+                 fake::Resize(800, 600), fake::OfType(SDL_USEREVENT), fake::OfType(SDL_QUIT)});
     RunEventLoop();
     recordingOnEvent = false;
     EXPECT_EQ(fake::Calls(),
-              (Calls{pollKeyDown, snapshot, "OnEvent(SDL_KEYDOWN)", "SDL_PollEvent -> SDL_KEYUP",
+              Join({{pollKeyDown, snapshot, "OnEvent(SDL_KEYDOWN)", "SDL_PollEvent -> SDL_KEYUP",
                      "OnEvent(SDL_KEYUP)", "SDL_PollEvent -> SDL_MOUSEBUTTONUP",
-                     "OnEvent(SDL_MOUSEBUTTONUP)", "SDL_PollEvent -> SDL_VIDEORESIZE",
-                     "ResizeViewport(320, 200)", "OnEvent(SDL_VIDEORESIZE)",
-                     "SDL_PollEvent -> event 24", "OnEvent(event 24)", pollQuit,
-                     "OnEvent(SDL_QUIT)"}));
+                     "OnEvent(SDL_MOUSEBUTTONUP)"},
+                    followResize,
+                    {"OnEvent(SDL_VIDEORESIZE)", "SDL_PollEvent -> event 24", "OnEvent(event 24)",
+                     pollQuit, "OnEvent(SDL_QUIT)"}}));
 }
 
 TEST(EventLoop, AProgramsQuitRequestEndsTheLoop)
@@ -136,12 +143,11 @@ TEST(EventLoop, QuitEndsTheLoopWithEventsStillQueued)
 TEST(EventLoop, DrainsABacklogBeforeDrawing)
 {
     Begin();
-    fake::Queue({fake::Motion(0, 1, 2), fake::Motion(0, 3, 4), fake::Resize(320, 200)});
+    fake::Queue({fake::Motion(0, 1, 2), fake::Motion(0, 3, 4), fake::Resize(800, 600)});
     RunEventLoop();
     EXPECT_EQ(fake::Calls(), Join({{"SDL_PollEvent -> SDL_MOUSEMOTION", "OnMouseHover(1, 2)",
-                                    "SDL_PollEvent -> SDL_MOUSEMOTION", "OnMouseHover(3, 4)",
-                                    "SDL_PollEvent -> SDL_VIDEORESIZE", "ResizeViewport(320, 200)"},
-                                   lastFrame}));
+                                    "SDL_PollEvent -> SDL_MOUSEMOTION", "OnMouseHover(3, 4)"},
+                                   followResize, lastFrame}));
 }
 
 TEST(EventLoop, DrawsContinuouslyWhileActive)
@@ -330,5 +336,69 @@ TEST(EventLoop, ARefusedFullscreenSwitchIsReportedAndTheLoopGoesOn)
                                 "SDL_WM_ToggleFullScreen(surface) -> 0"},
                                lastFrame, {"<returned>"}}));
 }
+
+// Relative motion is the pointer's since the motion before on both
+// libraries, as the compatibility library counts it: the classic one counts
+// the first motion, and the first after a mode is set, from 0,0.
+struct Moving {
+    const char* name;
+    Uint8 linkedPatch;
+    bool grabbedAndHidden; // the library reports the pointer's own motion
+    Calls hovers;
+};
+
+void PrintTo(const Moving& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+SDL_Event MotionTo(Uint16 x, Uint16 y, Sint16 xrel, Sint16 yrel)
+{
+    SDL_Event event = fake::Motion(0, xrel, yrel);
+    event.motion.x = x;
+    event.motion.y = y;
+    return event;
+}
+
+class RelativeMotionTest : public testing::TestWithParam<Moving> {};
+
+TEST_P(RelativeMotionTest, IsThePointersSinceTheMotionBefore)
+{
+    const Moving& moving = GetParam();
+    fake::Script script;
+    script.linkedPatch = moving.linkedPatch;
+    const ChildResult run = RunInChild([&] {
+        Begin(script);
+        if (moving.grabbedAndHidden) {
+            SDL_WM_GrabInput(SDL_GRAB_ON);
+            SDL_ShowCursor(SDL_DISABLE);
+        }
+        // As the classic library reports them: the first from 0,0, then a
+        // motion after a mode was set, from 0,0 again.
+        fake::Queue({MotionTo(444, 309, 444, 309), MotionTo(450, 305, 6, -4),
+                     MotionTo(460, 300, 460, 300), fake::OfType(SDL_QUIT)});
+        RunEventLoop();
+    });
+    Calls hovers;
+    for (const std::string& call : run.calls) {
+        if (call.rfind("OnMouseHover", 0) == 0) {
+            hovers.push_back(call);
+        }
+    }
+    EXPECT_EQ(hovers, moving.hovers);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EventLoop, RelativeMotionTest,
+    testing::Values(
+        Moving{"Classic", 15, false,
+               {"OnMouseHover(0, 0)", "OnMouseHover(6, -4)", "OnMouseHover(10, -5)"}},
+        // The library's own count is the pointer's motion then.
+        Moving{"ClassicGrabbedWithTheCursorHidden", 15, true,
+               {"OnMouseHover(444, 309)", "OnMouseHover(6, -4)", "OnMouseHover(460, 300)"}},
+        // The compatibility library's count is left as it is.
+        Moving{"Compat", 60, false,
+               {"OnMouseHover(444, 309)", "OnMouseHover(6, -4)", "OnMouseHover(460, 300)"}}),
+    [](const testing::TestParamInfo<Moving>& info) { return info.param.name; });
 
 } // namespace
