@@ -6,18 +6,12 @@
 
 namespace vantrel {
 
-// The window and OpenGL settings declared with the program
-// (vantrel_add_program), in the source generated for it.
-extern const int windowWidth;
-extern const int windowHeight;
-extern const int depthBits;          // SDL_GL_DEPTH_SIZE
-extern const int multisampleSamples; // 0: no multisampling
-extern const int swapInterval;       // SDL_GL_SWAP_CONTROL; 0 draws without waiting
-extern const bool stereoTried;       // ask for stereo first, then mono
-
-// Whether the program takes text (SDL_EnableUNICODE), declared with the
-// program (vantrel_add_program's TEXT_INPUT).
-extern const bool programTakesText;
+// The settings declared with the program (vantrel_add_program generates
+// them; display/settings.cpp has vantrel's for a program without), and the
+// ones in force for this run: the declared ones as ConfigureProgram left
+// them. A caption left null is the program's name.
+extern const VantrelSettings declaredSettings;
+extern VantrelSettings settings;
 
 // Settles how SDL will reach the display; runs before SDL_Init.
 void PrepareVideoDriver();
@@ -26,6 +20,10 @@ void PrepareVideoDriver();
 // started: for a program that takes no text, without the X input method's
 // Compose table. Answers as SDL_InitSubSystem does.
 int StartSdlVideo(bool takesText);
+
+// Sets the swap interval on the classic library through GLX's swap
+// control; answers the one in force, or -1 with SDL's error set.
+int SetClassicSwapInterval(int interval);
 
 // True on the classic SDL 1.2 library, false on the compatibility library
 // on SDL2.
@@ -39,9 +37,7 @@ void OpenVideoSurface();
 // Hands the first size to the scene; runs once the scene is prepared.
 void SetFirstViewport();
 
-// Switches SDL's current video surface between windowed and fullscreen.
-// A refusal is reported on standard output and otherwise ignored.
-void SwitchFullscreen();
+// The fullscreen switch is ToggleFullscreen (vantrel.h), which F1 calls.
 
 // Presents the frame drawn into the back buffer (SDL_GL_SwapBuffers). On
 // Wayland it also watches whether the compositor shows the window, and

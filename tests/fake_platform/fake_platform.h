@@ -171,6 +171,8 @@ std::string EventText(const SDL_Event& event);
 SDL_Event Active(Uint8 gain, Uint8 state);
 SDL_Event KeyDown(SDLKey key);
 SDL_Event KeyUp(SDLKey key);
+// A key-down the library's key repeat makes: the snapshot stays as it is.
+SDL_Event Repeat(SDLKey key);
 SDL_Event Motion(Uint8 state, Sint16 xrel, Sint16 yrel);
 SDL_Event Button(Uint8 type, Uint8 button, Uint16 x, Uint16 y);
 SDL_Event Resize(int w, int h);

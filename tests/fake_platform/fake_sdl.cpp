@@ -74,9 +74,13 @@ const char* AttributeName(SDL_GLattr attribute)
     }
 }
 
+// Marks a key-down the library's own key repeat made (Repeat).
+const Uint8 libraryRepeat = 0xff;
+
 void Enter(const SDL_Event& event)
 {
-    if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
+    const bool repeat = event.type == SDL_KEYDOWN && event.key.which == libraryRepeat;
+    if ((event.type == SDL_KEYDOWN && !repeat) || event.type == SDL_KEYUP) {
         keys[event.key.keysym.sym] = event.key.state;
     }
     queue.push_back(event);
@@ -252,6 +256,13 @@ SDL_Event KeyDown(SDLKey key)
 SDL_Event KeyUp(SDLKey key)
 {
     return Key(SDL_KEYUP, key);
+}
+
+SDL_Event Repeat(SDLKey key)
+{
+    SDL_Event event = Key(SDL_KEYDOWN, key);
+    event.key.which = libraryRepeat;
+    return event;
 }
 
 SDL_Event Motion(Uint8 state, Sint16 xrel, Sint16 yrel)

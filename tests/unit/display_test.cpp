@@ -26,6 +26,8 @@ const Calls attributes = {
     "SDL_GL_SetAttribute(SDL_GL_SWAP_CONTROL, 0)",
     "SDL_GL_SetAttribute(SDL_GL_STEREO, 1)",
 };
+// The program's hook, between the skeleton's attributes and the window.
+const std::string prepareWindow = "PrepareWindow";
 const std::string loadGl = "SDL_GL_LoadLibrary(NULL)";
 const std::string videoMode = "SDL_SetVideoMode(640, 480, 32, 0x13)";
 const std::string monoFallback = "SDL_GL_SetAttribute(SDL_GL_STEREO, 0)";
@@ -76,10 +78,10 @@ TEST_P(OpenVideoSurfaceTest, OpensTheWindowAndSetsItUp)
 INSTANTIATE_TEST_SUITE_P(
     Display, OpenVideoSurfaceTest,
     testing::Values(
-        Opening{"Stereo", {}, Join({attributes, {loadGl, videoMode}, windowSetUp})},
+        Opening{"Stereo", {}, Join({attributes, {prepareWindow, loadGl, videoMode}, windowSetUp})},
         // No stereo visual: the same mode again, in mono.
         Opening{"MonoAfterStereoFails", {false},
-                Join({attributes, {loadGl, videoMode, monoFallback, videoMode}, windowSetUp})}),
+                Join({attributes, {prepareWindow, loadGl, videoMode, monoFallback, videoMode}, windowSetUp})}),
     [](const testing::TestParamInfo<Opening>& info) { return info.param.name; });
 
 TEST(Display, TheFirstViewportIsTheDeclaredSize)
@@ -97,7 +99,7 @@ TEST(Display, EndsTheProgramWhenNoModeIsHad)
     const ChildResult run = RunInChild(OpenVideoSurface);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.output, "Unable to open screen surface: no matching visual (attempt 2)\n");
-    EXPECT_EQ(run.calls, Join({attributes, {loadGl, videoMode, monoFallback, videoMode}}));
+    EXPECT_EQ(run.calls, Join({attributes, {prepareWindow, loadGl, videoMode, monoFallback, videoMode}}));
 }
 
 TEST(Display, ForgetsAnOldSurfaceBeforeOpening)
@@ -136,7 +138,7 @@ TEST_P(SwitchFullscreenTest, TogglesOrReportsAndGoesOn)
     script.videoModeSet = fullscreen.videoModeSet;
     script.toggleResult = fullscreen.toggleResult;
     fake::Reset(script, "no video mode has been set");
-    const ChildResult run = RunInChild(SwitchFullscreen);
+    const ChildResult run = RunInChild([] { ToggleFullscreen(); });
     EXPECT_EQ(run.output, fullscreen.output);
     EXPECT_EQ(run.calls, Join({fullscreen.calls, {"<returned>"}}));
 }
