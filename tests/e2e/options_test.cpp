@@ -1,0 +1,103 @@
+// The tests' own C program: what it asks for before the window opens and
+// at run time is what it gets, the keys and the close it takes reach it
+// alone, and F1 held in a program that takes text switches once, with no
+// key-down after its key-up.
+#include "on_desktop.h"
+
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+namespace {
+
+// How many lines of the output begin with `start`.
+int CountLines(const std::string& output, const std::string& start)
+{
+    int count = 0;
+    for (size_t at = output.find(start); at != std::string::npos; at = output.find(start, at + 1)) {
+        count += at == 0 || output[at - 1] == '\n';
+    }
+    return count;
+}
+
+TEST_F(OnDesktop, GetsTheStencilAndTheSwapIntervalItAskedFor)
+{
+    Launch();
+    const Window window = AwaitWindow();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(WaitUntil([&] { return CountLines(ReadFile(program.outputPath), "drawable") == 1; },
+                          changeBound));
+    const std::string output = ReadFile(program.outputPath);
+    EXPECT_NE(output.find("stencil 8\n"), std::string::npos) << output;
+    // Where the driver has swap control (Xvfb's GLX has none) the interval
+    // obtained is the one asked for, and SDL reports it too.
+    int obtained = -2;
+    int reported = -2;
+    const size_t swap = output.find("swap interval ");
+    ASSERT_NE(swap, std::string::npos) << output;
+    ASSERT_EQ(sscanf(output.c_str() + swap, "swap interval %d, SDL says %d", &obtained, &reported),
+              2);
+    if (obtained >= 0) {
+        EXPECT_EQ(obtained, 1);
+        EXPECT_EQ(reported, obtained);
+    }
+    EXPECT_NE(output.find("drawable 640x480\n"), std::string::npos) << output;
+    AskToClose(desktop, window);
+    ASSERT_TRUE(WaitForExit(program, exitBound)) << "the program did not end";
+    EXPECT_EQ(program.status, 0);
+}
+
+TEST_F(OnDesktop, HoldingF1WithTextTakenSwitchesOnceAndRepeatsNothingAfterItsKeyUp)
+{
+    Launch();
+    const Window window = AwaitWindow();
+    ASSERT_TRUE(window);
+    Focus(window);
+    // Held past the repeat's delay: once fullscreen, the window stays so.
+    SetKey(desktop, XK_F1, true);
+    Flush(desktop);
+    bool covered = false;
+    bool uncoveredAgain = false;
+    const auto release = std::chrono::steady_clock::now() + Milliseconds(900);
+    while (std::chrono::steady_clock::now() < release) {
+        const bool coversNow = CoversTheScreen();
+        uncoveredAgain = uncoveredAgain || (covered && !coversNow);
+        covered = covered || coversNow;
+        std::this_thread::sleep_for(Milliseconds(30));
+    }
+    SetKey(desktop, XK_F1, false);
+    Flush(desktop);
+    std::this_thread::sleep_for(Milliseconds(1500));
+    EXPECT_TRUE(covered && CoversTheScreen()) << "F1 did not switch to fullscreen";
+    EXPECT_FALSE(uncoveredAgain) << "the window switched more than once";
+    const std::string output = ReadFile(program.outputPath);
+    const size_t up = output.rfind("up 282\n");
+    ASSERT_NE(up, std::string::npos) << output;
+    EXPECT_EQ(output.find("down 282", up), std::string::npos) << "F1 repeated after its key-up:\n"
+                                                              << output;
+    PressKey(desktop, XK_Escape);
+    ASSERT_TRUE(WaitForExit(program, exitBound)) << "the program did not end";
+    EXPECT_EQ(program.status, 0);
+}
+
+TEST_F(OnDesktop, EscapeAndTheCloseTakenReachTheProgramAlone)
+{
+    Launch({"-takes"});
+    const Window window = AwaitWindow();
+    ASSERT_TRUE(window);
+    Focus(window);
+    PressKey(desktop, XK_Escape);
+    AskToClose(desktop, window);
+    EXPECT_TRUE(WaitUntil([&] { return CountLines(ReadFile(program.outputPath), "quit") == 1; },
+                          changeBound));
+    EXPECT_FALSE(WaitForExit(program, Milliseconds(500))) << ReadFile(program.outputPath);
+    EXPECT_EQ(CountLines(ReadFile(program.outputPath), "down 27"), 1);
+    PressKey(desktop, XK_q); // the program's own quit
+    ASSERT_TRUE(WaitForExit(program, exitBound)) << "the program did not end";
+    EXPECT_EQ(program.status, 0);
+}
+
+} // namespace
