@@ -69,11 +69,13 @@ bool KeyUpQueued(SDLKey key)
 // compatibility library's key repeat re-arms after the key-up once unicode
 // translation is on, and would repeat the key until it is pressed again. A
 // new press leaves the key down in the snapshot, or, released already, its
-// key-up in the queue behind it.
+// key-up in the queue behind it. Text composed from several keys (a dead
+// key, then a letter) comes on the classic library as a key-down of no
+// key, which no key-up follows.
 bool RepeatAfterKeyUp(const SDL_KeyboardEvent& event, const Uint8* keys)
 {
     const SDLKey key = event.keysym.sym;
-    return keys && !keysDown[key] && !keys[key] && !KeyUpQueued(key);
+    return keys && key != SDLK_UNKNOWN && !keysDown[key] && !keys[key] && !KeyUpQueued(key);
 }
 
 // F1 switches once per press: a switch is no action to repeat.
