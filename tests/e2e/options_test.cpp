@@ -4,9 +4,14 @@
 // key-down after its key-up.
 #include "on_desktop.h"
 
+#include <X11/Xlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+#include <array>
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -23,11 +28,50 @@ int CountLines(const std::string& output, const std::string& start)
     return count;
 }
 
-TEST_F(OnDesktop, GetsTheStencilAndTheSwapIntervalItAskedFor)
+// The icon set in PrepareWindow, 16 pixels square, as a window manager
+// finds it: EWMH's property (SDL2's), or the ICCCM hints' pixmap (the
+// classic library's). Either library may set an icon of its own.
+bool HasItsIcon(Desktop& desktop, Window window)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long left = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(desktop.x, window, XInternAtom(desktop.x, "_NET_WM_ICON", False), 0, 2,
+                       False, XA_CARDINAL, &type, &format, &count, &left, &data);
+    std::array<long, 2> size = {};
+    if (data && count == 2) {
+        memcpy(size.data(), data, sizeof size);
+    }
+    if (data) {
+        XFree(data);
+    }
+    XWMHints* hints = XGetWMHints(desktop.x, window);
+    if (hints && (hints->flags & IconPixmapHint)) {
+        Window root = 0;
+        int x = 0;
+        int y = 0;
+        unsigned width = 0;
+        unsigned height = 0;
+        unsigned border = 0;
+        unsigned depth = 0;
+        XGetGeometry(desktop.x, hints->icon_pixmap, &root, &x, &y, &width, &height, &border,
+                     &depth);
+        size = {size[0] ? size[0] : width, size[1] ? size[1] : height};
+    }
+    if (hints) {
+        XFree(hints);
+    }
+    return size[0] == 16 && size[1] == 16;
+}
+
+TEST_F(OnDesktop, GetsTheIconStencilAndSwapIntervalItAskedFor)
 {
     Launch();
     const Window window = AwaitWindow();
     ASSERT_TRUE(window);
+    EXPECT_TRUE(HasItsIcon(desktop, window));
     EXPECT_TRUE(WaitUntil([&] { return CountLines(ReadFile(program.outputPath), "drawable") == 1; },
                           changeBound));
     const std::string output = ReadFile(program.outputPath);

@@ -1,5 +1,5 @@
 /* The tests' own program in C, as a ported C program is: options read
- * before SDL starts (usage without a display), a stencil buffer, the swap
+ * before SDL starts (usage without a display), an icon, a stencil buffer, the swap
  * interval set at run time, Escape and the close taken with -takes, and
  * text taken with F1 left to the skeleton. It reports on standard output
  * what it asked for and got, and every key-down and key-up. */
@@ -32,6 +32,17 @@ int ConfigureProgram(int argc, char** argv, VantrelSettings* settings)
         }
     }
     return VANTREL_RUN;
+}
+
+/* An icon, which SDL takes only before the window opens. */
+void PrepareWindow(void)
+{
+    SDL_Surface* icon = SDL_CreateRGBSurface(SDL_SWSURFACE, 16, 16, 32, 0xff0000, 0xff00, 0xff, 0);
+    if (icon) {
+        SDL_FillRect(icon, NULL, SDL_MapRGB(icon->format, 255, 160, 0));
+        SDL_WM_SetIcon(icon, NULL);
+        SDL_FreeSurface(icon);
+    }
 }
 
 bool PrepareGl(void)
