@@ -127,6 +127,40 @@ TEST_F(OnDesktop, HoldingF1WithTextTakenSwitchesOnceAndRepeatsNothingAfterItsKey
     EXPECT_EQ(program.status, 0);
 }
 
+// The drawable's size asked at any moment is the one the viewport last
+// got: after a resize, and fullscreen (where the classic library keeps the
+// drawable at its size, centred).
+TEST_F(OnDesktop, TheDrawablesSizeIsTheViewportsAtAnyMoment)
+{
+    Launch();
+    const Window window = AwaitWindow();
+    ASSERT_TRUE(window);
+    Focus(window);
+    const auto lastViewport = [&] {
+        const std::string output = ReadFile(program.outputPath);
+        const size_t at = output.rfind("viewport ");
+        return output.substr(at + 9, output.find('\n', at) - at - 9);
+    };
+    const auto drawableIs = [&](const std::string& size) {
+        PressKey(desktop, XK_d);
+        return WaitUntil(
+            [&] { return ReadFile(program.outputPath).rfind("drawable now " + size + "\n") !=
+                         std::string::npos; },
+            changeBound);
+    };
+    Resize(desktop, window, 800, 500);
+    ASSERT_TRUE(WaitUntil([&] { return lastViewport() == "800x500"; }, changeBound))
+        << ReadFile(program.outputPath);
+    EXPECT_TRUE(drawableIs("800x500")) << ReadFile(program.outputPath);
+    PressKey(desktop, XK_F1);
+    ASSERT_TRUE(WaitUntil([&] { return CoversTheScreen(); }, changeBound));
+    std::this_thread::sleep_for(Milliseconds(300)); // the viewport follows
+    EXPECT_TRUE(drawableIs(lastViewport())) << ReadFile(program.outputPath);
+    PressKey(desktop, XK_Escape);
+    ASSERT_TRUE(WaitForExit(program, exitBound)) << "the program did not end";
+    EXPECT_EQ(program.status, 0);
+}
+
 TEST_F(OnDesktop, EscapeAndTheCloseTakenReachTheProgramAlone)
 {
     Launch({"-takes"});

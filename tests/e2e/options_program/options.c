@@ -2,7 +2,8 @@
  * before SDL starts (usage without a display), an icon, a stencil buffer, the swap
  * interval set at run time, Escape and the close taken with -takes, and
  * text taken with F1 left to the skeleton. It reports on standard output
- * what it asked for and got, and every key-down and key-up. */
+ * what it asked for and got, every key-down and key-up, every viewport, and
+ * the drawable's size when d is pressed. */
 #include <vantrel/vantrel.h>
 
 #include <GL/gl.h>
@@ -87,6 +88,12 @@ void OnEvent(const SDL_Event* event)
         printf("%s %d\n", event->type == SDL_KEYDOWN ? "down" : "up", event->key.keysym.sym);
         if (event->type == SDL_KEYDOWN && event->key.keysym.sym == SDLK_q) {
             RequestQuit();
+        }
+        if (event->type == SDL_KEYDOWN && event->key.keysym.sym == SDLK_d) {
+            int width = 0;
+            int height = 0;
+            GetDrawableSize(&width, &height);
+            printf("drawable now %dx%d\n", width, height);
         }
     } else if (event->type == SDL_QUIT) {
         printf("quit\n");
