@@ -8,7 +8,7 @@ namespace vantrel {
 // declared ones by then, whichever object defines them. They are defined
 // elsewhere (display/declared_defaults.cpp, or the program's own), so that
 // no compiler takes the library's defaults for the values.
-VantrelSettings settings = declaredSettings;
+VantrelSettings settings = declaredSettings; // NOLINT(cppcoreguidelines-interfaces-global-init)
 
 } // namespace vantrel
 

@@ -54,11 +54,11 @@ bool KeyActs(const SDL_KeyboardEvent& event, const Uint8* keys, SDLKey key)
 // Whether a key-up of `key` waits in the queue.
 bool KeyUpQueued(SDLKey key)
 {
-    std::array<SDL_Event, 128> queued; // SDL 1.2's queue holds no more
+    std::array<SDL_Event, 128> queued = {}; // SDL 1.2's queue holds no more
     const int count = SDL_PeepEvents(queued.data(), static_cast<int>(queued.size()),
                                      SDL_PEEKEVENT, SDL_ALLEVENTS);
     for (int i = 0; i < count; ++i) {
-        if (queued[i].type == SDL_KEYUP && queued[i].key.keysym.sym == key) {
+        if (queued.at(i).type == SDL_KEYUP && queued.at(i).key.keysym.sym == key) {
             return true;
         }
     }
@@ -75,7 +75,7 @@ bool KeyUpQueued(SDLKey key)
 bool RepeatAfterKeyUp(const SDL_KeyboardEvent& event, const Uint8* keys)
 {
     const SDLKey key = event.keysym.sym;
-    return keys && key != SDLK_UNKNOWN && !keysDown[key] && !keys[key] && !KeyUpQueued(key);
+    return keys && key != SDLK_UNKNOWN && !keysDown.at(key) && !keys[key] && !KeyUpQueued(key);
 }
 
 // F1 switches once per press: a switch is no action to repeat.
@@ -96,8 +96,8 @@ bool TakeKeyDown(SDL_Event& event)
     if (RepeatAfterKeyUp(event.key, keys)) {
         return false;
     }
-    const bool pressed = !keysDown[event.key.keysym.sym];
-    keysDown[event.key.keysym.sym] = true;
+    const bool pressed = !keysDown.at(event.key.keysym.sym);
+    keysDown.at(event.key.keysym.sym) = true;
     HandleKeys(&event, keys, pressed);
     return true;
 }
@@ -176,7 +176,7 @@ bool Handle(SDL_Event& event)
         UpdateActivityFlags(event.active);
         break;
     case SDL_KEYUP:
-        keysDown[event.key.keysym.sym] = false;
+        keysDown.at(event.key.keysym.sym) = false;
         break;
     case SDL_MOUSEMOTION:
         DispatchMotion(event.motion);

@@ -27,6 +27,7 @@ extern "C" {
 
 // The window, its OpenGL context and the keys of one run. ConfigureProgram
 // gets them as declared with the program and may change any of them.
+// NOLINTNEXTLINE(modernize-use-using): C reads this too
 typedef struct VantrelSettings {
     const char* caption; // the window's caption
     int width, height;   // the window's first size, at least 1x1
