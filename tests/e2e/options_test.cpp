@@ -10,6 +10,7 @@
 #include <X11/keysym.h>
 
 #include <array>
+#include <csignal>
 #include <chrono>
 #include <cstring>
 #include <cstdio>
@@ -176,6 +177,22 @@ TEST_F(OnDesktop, EscapeAndTheCloseTakenReachTheProgramAlone)
     PressKey(desktop, XK_q); // the program's own quit
     ASSERT_TRUE(WaitForExit(program, exitBound)) << "the program did not end";
     EXPECT_EQ(program.status, 0);
+}
+
+} // namespace
+
+namespace {
+
+// SDL makes a quit of SIGTERM as of a close: where the program takes the
+// close, the signal still ends it.
+TEST_F(OnDesktop, SigtermEndsAProgramThatTakesTheClose)
+{
+    Launch({"-takes"});
+    ASSERT_TRUE(AwaitWindow());
+    kill(program.pid, SIGTERM);
+    ASSERT_TRUE(WaitForExit(program, exitBound)) << "the program did not end";
+    EXPECT_EQ(program.status, 0);
+    EXPECT_EQ(CountLines(ReadFile(program.outputPath), "quit"), 1);
 }
 
 } // namespace
