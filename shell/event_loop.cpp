@@ -6,7 +6,6 @@
 #include "shell/idle_wait.h"
 
 #include <array>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -127,40 +126,11 @@ void DispatchMotion(const SDL_MouseMotionEvent& motion)
     }
 }
 
-// Set by SIGINT and SIGTERM, which SDL also turns into SDL_QUIT, where
-// the program takes the close: they still end it.
-volatile sig_atomic_t quitSignalled = 0;
-std::array<struct sigaction, 2> sdlSignalActions = {};
-const std::array<int, 2> quitSignals = {SIGINT, SIGTERM};
-
-void NoteQuitSignal(int signal)
-{
-    quitSignalled = 1;
-    for (size_t i = 0; i < quitSignals.size(); ++i) {
-        const struct sigaction& sdl = sdlSignalActions.at(i);
-        if (quitSignals.at(i) == signal && sdl.sa_handler != SIG_DFL &&
-            sdl.sa_handler != SIG_IGN && !(sdl.sa_flags & SA_SIGINFO)) {
-            sdl.sa_handler(signal);
-        }
-    }
-}
-
-// Runs once SDL has installed its own handlers, which it is handed on to.
-void WatchQuitSignals()
-{
-    for (size_t i = 0; i < quitSignals.size(); ++i) {
-        struct sigaction action = {};
-        action.sa_handler = NoteQuitSignal;
-        sigemptyset(&action.sa_mask);
-        sigaction(quitSignals.at(i), &action, &sdlSignalActions.at(i));
-    }
-}
-
 // A quit ends the loop unless it is the close of a program that takes it.
 bool QuitEnds()
 {
     EndIfCompositorLost();
-    if (settings.takesClose && !quitRequested && !quitSignalled) {
+    if (settings.takesClose && !quitRequested && !QuitSignalled()) {
         return false;
     }
     quitRequested = false; // answered
@@ -212,9 +182,6 @@ bool Dispatch(SDL_Event& event)
 void RunEventLoop()
 {
     keysDown = {};
-    if (settings.takesClose) {
-        WatchQuitSignals();
-    }
     SDL_Event E;
     bool looping = true;
     while (looping) {

@@ -56,6 +56,7 @@ void OpenSdl()
         printf("Unable to Enable Key Repeat: %s\n", SDL_GetError());
     }
     atexit(SDL_Quit);
+    WatchQuitSignals();
 }
 
 // The OpenGL side, in the order a program's hooks can count on: its

@@ -5,7 +5,6 @@
 #include "on_desktop.h"
 
 #include <X11/Xlib.h>
-#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
@@ -16,6 +15,7 @@
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -29,24 +29,46 @@ int CountLines(const std::string& output, const std::string& start)
     return count;
 }
 
+// A close ends the program with status 0, as it does where the program
+// does not take it.
+void ExpectEndsOnAClose(Desktop& desktop, Process& program, Window window)
+{
+    AskToClose(desktop, window);
+    ASSERT_TRUE(WaitForExit(program, exitBound)) << "the program did not end";
+    EXPECT_EQ(program.status, 0);
+}
+
+// The first `count` 32-bit values of the window's property `name`, as
+// many as it has.
+std::vector<long> PropertyValues(Desktop& desktop, Window window, const char* name, long count)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long got = 0;
+    unsigned long left = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(desktop.x, window, XInternAtom(desktop.x, name, False), 0, count, False,
+                       AnyPropertyType, &type, &format, &got, &left, &data);
+    std::vector<long> values;
+    if (data && format == 32) {
+        values.resize(got);
+        memcpy(values.data(), data, got * sizeof(long));
+    }
+    if (data) {
+        XFree(data);
+    }
+    return values;
+}
+
 // The icon set in PrepareWindow, 16 pixels square, as a window manager
 // finds it: EWMH's property (SDL2's), or the ICCCM hints' pixmap (the
 // classic library's). Either library may set an icon of its own.
 bool HasItsIcon(Desktop& desktop, Window window)
 {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long left = 0;
-    unsigned char* data = nullptr;
-    XGetWindowProperty(desktop.x, window, XInternAtom(desktop.x, "_NET_WM_ICON", False), 0, 2,
-                       False, XA_CARDINAL, &type, &format, &count, &left, &data);
+    const std::vector<long> icon = PropertyValues(desktop, window, "_NET_WM_ICON", 2);
     std::array<long, 2> size = {};
-    if (data && count == 2) {
-        memcpy(size.data(), data, sizeof size);
-    }
-    if (data) {
-        XFree(data);
+    if (icon.size() == 2) {
+        size = {icon[0], icon[1]};
     }
     XWMHints* hints = XGetWMHints(desktop.x, window);
     if (hints && (hints->flags & IconPixmapHint)) {
@@ -90,9 +112,7 @@ TEST_F(OnDesktop, GetsTheIconStencilAndSwapIntervalItAskedFor)
         EXPECT_EQ(reported, obtained);
     }
     EXPECT_NE(output.find("drawable 640x480\n"), std::string::npos) << output;
-    AskToClose(desktop, window);
-    ASSERT_TRUE(WaitForExit(program, exitBound)) << "the program did not end";
-    EXPECT_EQ(program.status, 0);
+    ExpectEndsOnAClose(desktop, program, window);
 }
 
 TEST_F(OnDesktop, HoldingF1WithTextTakenSwitchesOnceAndRepeatsNothingAfterItsKeyUp)
@@ -182,6 +202,36 @@ TEST_F(OnDesktop, EscapeAndTheCloseTakenReachTheProgramAlone)
 } // namespace
 
 namespace {
+
+// The Motif hints' decorations, which both libraries clear for a window
+// without a frame (SDL_NOFRAME); -1 where the window has none.
+long MotifDecorations(Desktop& desktop, Window window)
+{
+    const std::vector<long> hints = PropertyValues(desktop, window, "_MOTIF_WM_HINTS", 5);
+    return hints.size() >= 3 && (hints[0] & 2) ? hints[2] : -1; // MWM_HINTS_DECORATIONS
+}
+
+// Settings changed from the command line before the window opens: it opens
+// fullscreen, or without a frame.
+TEST_F(OnDesktop, OpensFullscreenWhenItsOptionSaysSo)
+{
+    Launch({"-fullscreen"});
+    const Window window = AwaitWindow();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(WaitUntil([&] { return CoversTheScreen(); }, changeBound));
+    EXPECT_NE(MotifDecorations(desktop, window), 0);
+    ExpectEndsOnAClose(desktop, program, window);
+}
+
+TEST_F(OnDesktop, OpensWithoutAFrameWhenItsOptionSaysSo)
+{
+    Launch({"-noframe"});
+    const Window window = AwaitWindow();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(MotifDecorations(desktop, window), 0);
+    EXPECT_FALSE(CoversTheScreen());
+    ExpectEndsOnAClose(desktop, program, window);
+}
 
 // SDL makes a quit of SIGTERM as of a close: where the program takes the
 // close, the signal still ends it.

@@ -29,10 +29,14 @@ const std::string keyRepeat = "SDL_EnableKeyRepeat(500, 30)";
 // before StartApp.
 // The program's ConfigureProgram first, before SDL starts.
 const std::string configure = "ConfigureProgram(\"Declared\")";
+// SIGINT and SIGTERM noted where the program takes the close, before any
+// window shows.
+const std::string watchSignals = "WatchQuitSignals";
 const std::string openWindow = "OpenVideoSurface, captioned \"Declared\"";
 const Calls normalRun = {
-    configure, "PrepareVideoDriver", sdlInit, sdlVideo, keyRepeat, openWindow, "glewInit",
-    "PrepareGl", "SetFirstViewport", "StartApp, flags set", "RunEventLoop", "StopApp", "SDL_Quit",
+    configure, "PrepareVideoDriver", sdlInit, sdlVideo, keyRepeat, watchSignals, openWindow,
+    "glewInit", "PrepareGl", "SetFirstViewport", "StartApp, flags set", "RunEventLoop", "StopApp",
+    "SDL_Quit",
 };
 
 struct Start {
@@ -107,12 +111,13 @@ INSTANTIATE_TEST_SUITE_P(
               {configure, "PrepareVideoDriver", sdlInit, sdlVideo}},
         Fatal{"GlSetUpFails", Failing([](Start& s) { s.prepareGl = false; }),
               "Can't init GL: stale error\n",
-              {configure, "PrepareVideoDriver", sdlInit, sdlVideo, keyRepeat, openWindow, "glewInit",
-               "PrepareGl", "SDL_Quit"}},
+              {configure, "PrepareVideoDriver", sdlInit, sdlVideo, keyRepeat, watchSignals,
+               openWindow, "glewInit", "PrepareGl", "SDL_Quit"}},
         Fatal{"AppStartFails", Failing([](Start& s) { s.startApp = false; }),
               "App init failed: stale error\n",
-              {configure, "PrepareVideoDriver", sdlInit, sdlVideo, keyRepeat, openWindow, "glewInit",
-               "PrepareGl", "SetFirstViewport", "StartApp, flags set", "SDL_Quit"}}),
+              {configure, "PrepareVideoDriver", sdlInit, sdlVideo, keyRepeat, watchSignals,
+               openWindow, "glewInit", "PrepareGl", "SetFirstViewport", "StartApp, flags set",
+               "SDL_Quit"}}),
     [](const testing::TestParamInfo<Fatal>& info) { return info.param.name; });
 
 // Before SDL starts, so without a display too: usage and a wrong option
@@ -140,7 +145,7 @@ TEST(Entry, WhatConfigureProgramChangesIsWhatTheRunHas)
     EXPECT_EQ(run.status, 0);
     Calls expected = normalRun;
     expected[3] = "StartSdlVideo(true)";
-    expected[5] = "OpenVideoSurface, captioned \"Chosen\"";
+    expected[6] = "OpenVideoSurface, captioned \"Chosen\"";
     EXPECT_EQ(run.calls, expected);
 }
 

@@ -72,6 +72,11 @@ void SetFirstViewport()
     fake::Record("SetFirstViewport");
 }
 
+void WatchQuitSignals()
+{
+    fake::Record("WatchQuitSignals");
+}
+
 void RunEventLoop()
 {
     fake::Record("RunEventLoop");

@@ -109,12 +109,14 @@ TEST(EventLoop, HandsEveryEventToTheProgramAfterItsOwnHandling)
 {
     Begin();
     recordingOnEvent = true;
-    fake::Queue({fake::KeyDown(SDLK_a), fake::KeyUp(SDLK_a), fake::Button(SDL_MOUSEBUTTONUP, 1, 2, 3),
-                 fake::Resize(320, 200), fake::OfType(SDL_USEREVENT), fake::OfType(SDL_QUIT)});
+    fake::Queue({fake::KeyDown(SDLK_a), fake::KeyUp(SDLK_a),
+                 fake::Button(SDL_MOUSEBUTTONUP, 1, 2, 3), fake::Resize(320, 200),
+                 fake::OfType(SDL_USEREVENT), fake::OfType(SDL_QUIT)});
     RunEventLoop();
     recordingOnEvent = false;
     EXPECT_EQ(fake::Calls(),
-              (Calls{pollKeyDown, snapshot, Peek(5), "OnEvent(SDL_KEYDOWN)", "OnEvent(&SDL_KEYDOWN)",
+              (Calls{pollKeyDown, snapshot, Peek(5), "OnEvent(SDL_KEYDOWN)",
+                     "OnEvent(&SDL_KEYDOWN)",
                      "SDL_PollEvent -> SDL_KEYUP", "OnEvent(SDL_KEYUP)", "OnEvent(&SDL_KEYUP)",
                      "SDL_PollEvent -> SDL_MOUSEBUTTONUP", "OnEvent(SDL_MOUSEBUTTONUP)",
                      "OnEvent(&SDL_MOUSEBUTTONUP)", "SDL_PollEvent -> SDL_VIDEORESIZE",
@@ -345,6 +347,7 @@ TEST(EventLoop, KeysAndTheCloseTakenByTheProgramReachOnlyItsOnEvent)
         settings.takesEscape = settings.takesF1 = settings.takesClose = true;
         recordingOnEvent = true;
         duringFrame = [] { raise(SIGTERM); };
+        WatchQuitSignals();
         RunEventLoop();
     });
     EXPECT_EQ(run.calls,
