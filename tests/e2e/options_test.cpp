@@ -160,7 +160,9 @@ TEST_F(OnDesktop, TheDrawablesSizeIsTheViewportsAtAnyMoment)
     const auto lastViewport = [&] {
         const std::string output = ReadFile(program.outputPath);
         const size_t at = output.rfind("viewport ");
-        return output.substr(at + 9, output.find('\n', at) - at - 9);
+        // The window shows before its first viewport is printed.
+        return at == std::string::npos ? std::string()
+                                       : output.substr(at + 9, output.find('\n', at) - at - 9);
     };
     const auto drawableIs = [&](const std::string& size) {
         PressKey(desktop, XK_d);
