@@ -68,6 +68,9 @@ struct Script {
     // records "<SDL2 loops on the broken connection>" and ends the process
     // with status 3, as libdecor's cairo plugin would loop there for ever.
     enum class Loss { never, inSdlPump, inSwap } compositorLoss = Loss::never;
+    // The OpenGL driver has GLX_MESA_swap_control, found through
+    // SDL_GL_GetProcAddress; it keeps what it was last set to.
+    bool mesaSwapControl = false;
 };
 
 // The windows SDL_GetWMInfo names, and the screen the fake X server has.

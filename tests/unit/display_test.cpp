@@ -282,3 +282,45 @@ TEST(Display, ALostDisplayEndsTheProgramWithoutSdlTeardown)
 }
 
 } // namespace
+
+namespace {
+
+struct SwapInterval {
+    const char* name;
+    Uint8 linkedPatch;    // 15: the classic library; 60: the compatibility library
+    bool mesaSwapControl; // the driver's GLX has GLX_MESA_swap_control
+    int answer;
+    const char* error; // SDL's error afterwards
+};
+
+void PrintTo(const SwapInterval& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class SwapIntervalTest : public testing::TestWithParam<SwapInterval> {};
+
+// Set at run time where SDL 1.2 sets it only with the mode: through GLX on
+// the classic library, through the SDL2 beneath the compatibility library;
+// the answer is what is in force, or -1 with the reason.
+TEST_P(SwapIntervalTest, IsSetWhereTheDriverHasSwapControl)
+{
+    const SwapInterval& swap = GetParam();
+    fake::Script script;
+    script.linkedPatch = swap.linkedPatch;
+    script.mesaSwapControl = swap.mesaSwapControl;
+    fake::Reset(script, "earlier error");
+    EXPECT_EQ(SetSwapInterval(1), swap.answer);
+    EXPECT_STREQ(SDL_GetError(), swap.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Display, SwapIntervalTest,
+    testing::Values(
+        SwapInterval{"ClassicThroughMesa", 15, true, 1, "earlier error"},
+        SwapInterval{"ClassicWithoutSwapControl", 15, false, -1,
+                     "the OpenGL driver has no swap control"},
+        SwapInterval{"CompatThroughSdl2", 60, false, 1, "earlier error"}),
+    [](const testing::TestParamInfo<SwapInterval>& info) { return info.param.name; });
+
+} // namespace
