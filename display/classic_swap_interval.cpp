@@ -3,7 +3,7 @@
 // GLX_MESA_swap_control first, since the library reads its interval back
 // from there (SDL_GL_GetAttribute(SDL_GL_SWAP_CONTROL)); then
 // GLX_EXT_swap_control, which other drivers offer.
-#include "display/display.h"
+#include "display/desktop.h"
 
 #include <GL/glx.h>
 #include <SDL.h>

@@ -1,8 +1,6 @@
 // The video surface: window, OpenGL context and the fullscreen switch.
 #include "display/display.h"
-#include "display/classic_resize.h"
-#include "display/wayland_connection.h"
-#include "display/wayland_frame_watch.h"
+#include "display/platform.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,15 +9,15 @@ SDL_Surface* screen = nullptr;
 
 namespace vantrel {
 
-namespace {
-
-const int windowDepth = 32;
+extern const int windowDepth = 32;
 
 Uint32 WindowFlags()
 {
     const Uint32 flags = SDL_HWSURFACE | SDL_OPENGL | SDL_RESIZABLE;
     return settings.borderless ? flags | SDL_NOFRAME : flags;
 }
+
+namespace {
 
 // Alpha and stencil only when asked for: SDL's defaults are none.
 void RequestGlAttributes()
@@ -48,7 +46,7 @@ void RequestGlAttributes()
 void OpenVideoSurface()
 {
     screen = nullptr;
-    WatchWindowState();
+    BeforeWindowOpens();
     RequestGlAttributes();
     PrepareWindow();
     // Loaded by hand, SDL's OpenGL library outlives a refused attempt: the
@@ -74,7 +72,7 @@ void OpenVideoSurface()
 
     SDL_FillRect(screen, nullptr, SDL_MapRGBA(screen->format, 0, 0, 0, 0));
     SDL_WM_SetCaption(settings.caption, nullptr);
-    WatchCompositor();
+    AfterWindowOpens();
     // Through the same switch as F1, with its workarounds: SDL_FULLSCREEN
     // at the first mode would pass them by.
     if (settings.fullscreen) {
@@ -84,12 +82,9 @@ void OpenVideoSurface()
 
 void PresentFrame()
 {
-    WatchFramesShown();
-    // Around the swap, where Mesa reads the connection: after a loss, a
-    // swap or SDL's next pump on the broken connection may crash or loop.
-    EndIfCompositorLost();
+    BeforeSwap();
     SDL_GL_SwapBuffers();
-    EndIfCompositorLost();
+    AfterSwap();
 }
 
 void TellLoopWindowShown(bool shown)
@@ -113,23 +108,7 @@ void SetFirstViewport()
 
 void FollowWindowSize(int width, int height)
 {
-    // The compatibility library draws into the window itself. The classic
-    // one draws into a child window of the first size, and counts on the
-    // program setting the mode again: for the same OpenGL mode it then
-    // resizes that child and keeps the context, its state and the surface.
-    SDL_Surface* surface = LinkedToClassicSdl() ? SDL_GetVideoSurface() : nullptr;
-    if (surface && width > 0 && height > 0) {
-        // Setting the mode also asks the window manager for that size. The
-        // window may have been resized again since this event: asking for
-        // the event's size would then undo the newer one.
-        ManagedWindowSizeNow(width, height);
-        const Uint32 flags = WindowFlags() | (surface->flags & SDL_FULLSCREEN);
-        if (SDL_Surface* resized = SetModeKeepingTheKeyboard(width, height, windowDepth, flags)) {
-            screen = resized;
-            width = resized->w;
-            height = resized->h;
-        }
-    }
+    FollowDrawableToWindow(width, height);
     NoteViewport(width, height);
     ResizeViewport(width, height);
 }
@@ -139,14 +118,7 @@ void FollowWindowSize(int width, int height)
 bool ToggleFullscreen()
 {
     SDL_Surface* surface = SDL_GetVideoSurface();
-    bool switched = false;
-    if (surface && vantrel::FullscreenNeedsDoingByHand()) {
-        switched = vantrel::SwitchFullscreenByHand();
-    } else if (surface && vantrel::FullscreenNeedsTheWindowManager()) {
-        switched = vantrel::SwitchFullscreenThroughWindowManager();
-    } else if (surface) {
-        switched = SDL_WM_ToggleFullScreen(surface) == 1;
-    }
+    const bool switched = surface && vantrel::SwitchPlatformFullscreen(surface);
     if (!switched) {
         printf("Unable to toggle fullscreen: %s\n", SDL_GetError());
     }

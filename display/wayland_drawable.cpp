@@ -1,7 +1,9 @@
 // The viewport on SDL's Wayland driver: the drawable's real size, whatever
 // the library under the program reported.
-#include "display/display.h"
 #include "display/compat_sdl2.h"
+#include "display/desktop.h"
+#include "display/display.h"
+#include "display/platform.h"
 #include "display/wayland_connection.h"
 
 #include <SDL.h>

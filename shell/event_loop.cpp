@@ -3,7 +3,7 @@
 #include "shell/shell.h"
 
 #include "display/display.h"
-#include "shell/idle_wait.h"
+#include "display/platform.h"
 
 #include <array>
 #include <cstdio>
@@ -129,7 +129,7 @@ void DispatchMotion(const SDL_MouseMotionEvent& motion)
 // A quit ends the loop unless it is the close of a program that takes it.
 bool QuitEnds()
 {
-    EndIfCompositorLost();
+    EndIfDisplayLost();
     if (settings.takesClose && !quitRequested && !QuitSignalled()) {
         return false;
     }
@@ -194,7 +194,7 @@ void RunEventLoop()
             // draw one frame for it.
             WaitForEvent();
         }
-        FollowWaylandDrawable();
+        FollowDrawable();
         DrawFrame(screen);
         PresentFrame();
     }
