@@ -39,7 +39,10 @@ void ConfigureRun(int argc, char** argv)
     if (status >= 0) {
         exit(status);
     }
-    windowCaption = settings.caption ? settings.caption : "";
+    if (!settings.caption) {
+        settings.caption = "";
+    }
+    windowCaption = settings.caption;
 }
 
 void OpenSdl()
