@@ -24,6 +24,17 @@ install(FILES ${PROJECT_BINARY_DIR}/vantrelConfig.cmake
     ${PROJECT_SOURCE_DIR}/cmake/VantrelProgram.cmake ${PROJECT_SOURCE_DIR}/cmake/VantrelTestKit.cmake
     DESTINATION ${vantrel_config_dir})
 
+# For builds without CMake: pkg-config --cflags --libs vantrel. The prefix
+# is the one given at install time (cmake --install --prefix), read then.
+install(CODE "
+    set(CMAKE_INSTALL_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
+    set(CMAKE_INSTALL_LIBDIR ${CMAKE_INSTALL_LIBDIR})
+    set(CMAKE_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR})
+    set(PROJECT_VERSION ${PROJECT_VERSION})
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/vantrel.pc.in
+        \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig/vantrel.pc\" @ONLY)
+")
+
 # The test kit's sources, laid out as in vantrel's tree: a project builds
 # them with its own tests.
 vantrel_test_kit_parts()

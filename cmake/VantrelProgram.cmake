@@ -1,7 +1,8 @@
 # vantrel_add_program(NAME [CAPTION text] SOURCES hook sources...
 #                     [WIDTH pixels] [HEIGHT pixels] [DEPTH_BITS bits]
+#                     [STENCIL_BITS bits] [ALPHA_BITS bits]
 #                     [SAMPLES count] [SWAP_INTERVAL frames] [STEREO ON|OFF]
-#                     [TEXT_INPUT])
+#                     [FULLSCREEN] [BORDERLESS] [TEXT_INPUT])
 #
 # Declares an executable made of the skeleton (entry, start-up, event loop,
 # video surface) and the program's own hook sources, which include
@@ -12,10 +13,17 @@
 #   CAPTION        the window's caption (NAME)
 #   WIDTH, HEIGHT  the first size of the window (640, 480)
 #   DEPTH_BITS     bits of the depth buffer, 0 for none (16)
+#   STENCIL_BITS   bits of the stencil buffer, 0 for none (0)
+#   ALPHA_BITS     bits of alpha in the colour buffer, 0 for none (0)
 #   SAMPLES        samples per pixel of a multisampled buffer, 0 for none (0)
 #   SWAP_INTERVAL  frames each swap waits for, 0 to draw as fast as the
 #                  driver presents, 1 for vsync (0)
 #   STEREO         ask for a stereo buffer first, then mono (ON)
+#   FULLSCREEN     switch to fullscreen as soon as the window opens (off)
+#   BORDERLESS     a window without the window manager's frame (off)
+#
+# They are the defaults of the run's settings, which the program's
+# ConfigureProgram hook may change from the command line.
 #
 # TEXT_INPUT declares that the program takes text (SDL_EnableUNICODE).
 # Without it, the X input method starts without the locale's Compose table,
@@ -26,23 +34,25 @@
 # Further sources, libraries and options go on the target as usual:
 #   target_sources(NAME PRIVATE ...), target_link_libraries(NAME PRIVATE ...).
 function(vantrel_add_program name)
-    set(settings CAPTION WIDTH HEIGHT DEPTH_BITS SAMPLES SWAP_INTERVAL STEREO)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "TEXT_INPUT" "${settings}" "SOURCES")
+    set(settings CAPTION WIDTH HEIGHT DEPTH_BITS STENCIL_BITS ALPHA_BITS SAMPLES SWAP_INTERVAL
+        STEREO)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "TEXT_INPUT;FULLSCREEN;BORDERLESS" "${settings}"
+        "SOURCES")
     if(arg_UNPARSED_ARGUMENTS)
         message(FATAL_ERROR "vantrel_add_program: unknown arguments ${arg_UNPARSED_ARGUMENTS}")
     endif()
     if(NOT arg_SOURCES)
         message(FATAL_ERROR "vantrel_add_program(${name}): no hook SOURCES given")
     endif()
-    set(defaults CAPTION "${name}" WIDTH 640 HEIGHT 480 DEPTH_BITS 16 SAMPLES 0
-        SWAP_INTERVAL 0 STEREO ON)
+    set(defaults CAPTION "${name}" WIDTH 640 HEIGHT 480 DEPTH_BITS 16 STENCIL_BITS 0 ALPHA_BITS 0
+        SAMPLES 0 SWAP_INTERVAL 0 STEREO ON)
     while(defaults)
         list(POP_FRONT defaults setting default)
         if(NOT DEFINED arg_${setting})
             set(arg_${setting} "${default}")
         endif()
     endwhile()
-    foreach(setting WIDTH HEIGHT DEPTH_BITS SAMPLES SWAP_INTERVAL)
+    foreach(setting WIDTH HEIGHT DEPTH_BITS STENCIL_BITS ALPHA_BITS SAMPLES SWAP_INTERVAL)
         if(NOT arg_${setting} MATCHES "^[0-9]+$")
             message(FATAL_ERROR
                 "vantrel_add_program(${name}): ${setting} is a whole number, not '${arg_${setting}}'")
@@ -51,34 +61,33 @@ function(vantrel_add_program name)
     if(arg_WIDTH EQUAL 0 OR arg_HEIGHT EQUAL 0)
         message(FATAL_ERROR "vantrel_add_program(${name}): a window is at least 1x1")
     endif()
-    if(arg_STEREO)
-        set(stereo true)
-    else()
-        set(stereo false)
-    endif()
-    if(arg_TEXT_INPUT)
-        set(takes_text true)
-    else()
-        set(takes_text false)
-    endif()
+    # As C++ spells them.
+    foreach(switch STEREO TEXT_INPUT FULLSCREEN BORDERLESS)
+        if(arg_${switch})
+            set(cxx_${switch} true)
+        else()
+            set(cxx_${switch} false)
+        endif()
+    endforeach()
 
     # The caption as a C string literal.
     string(REPLACE "\\" "\\\\" literal "${arg_CAPTION}")
     string(REPLACE "\"" "\\\"" literal "${literal}")
     set(settings_source ${CMAKE_CURRENT_BINARY_DIR}/${name}_settings.cpp)
     file(GENERATE OUTPUT ${settings_source} CONTENT
-"// The window of ${name}, as its vantrel_add_program declaration has it.
-extern const char* const windowCaption = \"${literal}\";
+"// The window of ${name}, as its vantrel_add_program declaration has it:
+// the defaults of each run's settings.
+#include <vantrel/vantrel.h>
 
 namespace vantrel {
 
-extern const int windowWidth = ${arg_WIDTH};
-extern const int windowHeight = ${arg_HEIGHT};
-extern const int depthBits = ${arg_DEPTH_BITS};
-extern const int multisampleSamples = ${arg_SAMPLES};
-extern const int swapInterval = ${arg_SWAP_INTERVAL};
-extern const bool stereoTried = ${stereo};
-extern const bool programTakesText = ${takes_text};
+extern const VantrelSettings declaredSettings;
+extern const VantrelSettings declaredSettings = {
+    \"${literal}\", ${arg_WIDTH}, ${arg_HEIGHT},
+    ${arg_DEPTH_BITS}, ${arg_STENCIL_BITS}, ${arg_ALPHA_BITS}, ${arg_SAMPLES}, ${arg_SWAP_INTERVAL},
+    ${cxx_STEREO}, ${cxx_FULLSCREEN}, ${cxx_BORDERLESS}, ${cxx_TEXT_INPUT},
+    false, false, false, // the program takes neither Escape, F1 nor the close
+};
 
 } // namespace vantrel
 ")

@@ -18,6 +18,10 @@ bool LinkedToClassicSdl();
 // started later inherits it (display/compose_table.cpp).
 void EndComposeTableSkip();
 
+// Sets the swap interval on the classic library through GLX's swap
+// control; answers the one in force, or -1 with SDL's error set.
+int SetClassicSwapInterval(int interval);
+
 // From now on a window that the window manager hides without unmapping it
 // (WM_STATE Iconic, _NET_WM_STATE_HIDDEN) reaches the event loop as a loss
 // of SDL_APPACTIVE, and its showing again as a gain, once

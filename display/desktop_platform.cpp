@@ -6,6 +6,7 @@
 #include "display/platform.h"
 
 #include "display/classic_resize.h"
+#include "display/compat_sdl2.h"
 #include "display/desktop.h"
 #include "display/display.h"
 #include "display/wayland_connection.h"
@@ -78,7 +79,7 @@ void FollowDrawableToWindow(int& width, int& height)
         GiveSurfaceTheSize(*surface, width, height);
         return;
     }
-    const Uint32 flags = windowFlags | (surface->flags & SDL_FULLSCREEN);
+    const Uint32 flags = WindowFlags() | (surface->flags & SDL_FULLSCREEN);
     if (SDL_Surface* resized = SetModeAgain(width, height, flags)) {
         screen = resized;
         width = resized->w;
@@ -118,6 +119,26 @@ void MakeRelativeMotionExact(SDL_MouseMotionEvent& motion)
 void AfterWindowShown()
 {
     TakeKeptGrab();
+}
+
+int SetPlatformSwapInterval(int interval)
+{
+    // The classic library sets SDL_GL_SWAP_CONTROL only with the mode; the
+    // compatibility library does not pass SDL2's call on.
+    return LinkedToClassicSdl() ? SetClassicSwapInterval(interval) : Sdl2SetSwapInterval(interval);
+}
+
+void GetPlatformDrawableSize(int& width, int& height)
+{
+    // The classic library's drawable is a child window that the skeleton
+    // keeps at the surface's size (FollowDrawableToWindow), fullscreen too.
+    // The compatibility library's surface keeps its first size: SDL2 knows.
+    if (!LinkedToClassicSdl() && Sdl2DrawableSize(&width, &height)) {
+        return;
+    }
+    const SDL_Surface* surface = SDL_GetVideoSurface();
+    width = surface ? surface->w : 0;
+    height = surface ? surface->h : 0;
 }
 
 void FollowDrawable()

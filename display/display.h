@@ -7,23 +7,17 @@
 
 namespace vantrel {
 
-// The window and OpenGL settings declared with the program
-// (vantrel_add_program), in the source generated for it.
-extern const int windowWidth;
-extern const int windowHeight;
-extern const int depthBits;          // SDL_GL_DEPTH_SIZE
-extern const int multisampleSamples; // 0: no multisampling
-extern const int swapInterval;       // SDL_GL_SWAP_CONTROL; 0 draws without waiting
-extern const bool stereoTried;       // ask for stereo first, then mono
-
-// Whether the program takes text (SDL_EnableUNICODE), declared with the
-// program (vantrel_add_program's TEXT_INPUT).
-extern const bool programTakesText;
+// The settings declared with the program (vantrel_add_program generates
+// them; display/declared_defaults.cpp has vantrel's for a program without), and the
+// ones in force for this run: the declared ones as ConfigureProgram left
+// them. A caption left null is the program's name.
+extern const VantrelSettings declaredSettings;
+extern VantrelSettings settings;
 
 // The mode the window is opened with, and set again with where a library
-// needs that to follow a resize.
+// needs that to follow a resize: the settings' frame or none.
 extern const int windowDepth;
-extern const Uint32 windowFlags;
+Uint32 WindowFlags();
 
 // Opens the OpenGL window at the declared size and makes its context
 // current. Returns only with screen set; ends the process when no surface
@@ -33,9 +27,7 @@ void OpenVideoSurface();
 // Hands the first size to the scene; runs once the scene is prepared.
 void SetFirstViewport();
 
-// Switches SDL's current video surface between windowed and fullscreen.
-// A refusal is reported on standard output and otherwise ignored.
-void SwitchFullscreen();
+// The fullscreen switch is ToggleFullscreen (vantrel.h), which F1 calls.
 
 // Presents the frame drawn into the back buffer (SDL_GL_SwapBuffers), with
 // what the platform checks around the swap.

@@ -41,6 +41,12 @@ void AfterWindowOpens();
 // when it is refused.
 bool SwitchPlatformFullscreen(SDL_Surface* surface);
 
+// Sets how many frames each swap waits for, and answers the number in
+// force afterwards, or -1 with SDL's error set where it cannot be set.
+int SetPlatformSwapInterval(int interval);
+// The OpenGL drawable's size in pixels now.
+void GetPlatformDrawableSize(int& width, int& height);
+
 // Makes the OpenGL drawable follow the window to a new size; the size may
 // come back changed, to the drawable's own.
 void FollowDrawableToWindow(int& width, int& height);
@@ -72,6 +78,11 @@ void AfterWindowShown();
 // On every SDL_QUIT, before the loop ends: ends the process with status 1
 // when the quit is SDL's report of a lost display, not the user's.
 void EndIfDisplayLost();
+
+// True once SIGINT or SIGTERM came after the window opened. SDL makes the
+// same SDL_QUIT of them as of a close, and a program that takes the close
+// is still ended by them.
+bool QuitSignalled();
 
 // Returns once SDL's queue holds an event, and leaves the event there;
 // until then the program sleeps.

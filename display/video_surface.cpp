@@ -10,23 +10,35 @@ SDL_Surface* screen = nullptr;
 namespace vantrel {
 
 extern const int windowDepth = 32;
-extern const Uint32 windowFlags = SDL_HWSURFACE | SDL_OPENGL | SDL_RESIZABLE;
+
+Uint32 WindowFlags()
+{
+    const Uint32 flags = SDL_HWSURFACE | SDL_OPENGL | SDL_RESIZABLE;
+    return settings.borderless ? flags | SDL_NOFRAME : flags;
+}
 
 namespace {
 
+// Alpha and stencil only when asked for: SDL's defaults are none.
 void RequestGlAttributes()
 {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBits);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    if (multisampleSamples > 0) {
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisampleSamples);
+    if (settings.alphaBits > 0) {
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, settings.alphaBits);
     }
-    SDL_GL_SetAttribute(SDL_GL_SWAP_CONTROL, swapInterval); // 0: no frame cap
-    SDL_GL_SetAttribute(SDL_GL_STEREO, stereoTried ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, settings.depthBits);
+    if (settings.stencilBits > 0) {
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, settings.stencilBits);
+    }
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    if (settings.samples > 0) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, settings.samples);
+    }
+    SDL_GL_SetAttribute(SDL_GL_SWAP_CONTROL, settings.swapInterval); // 0: no frame cap
+    SDL_GL_SetAttribute(SDL_GL_STEREO, settings.stereo ? 1 : 0);
 }
 
 } // namespace
@@ -36,6 +48,7 @@ void OpenVideoSurface()
     screen = nullptr;
     BeforeWindowOpens();
     RequestGlAttributes();
+    PrepareWindow();
     // Loaded by hand, SDL's OpenGL library outlives a refused attempt: the
     // compatibility library would otherwise unload it when the stereo
     // window is refused, then load it and probe the driver with a window
@@ -43,12 +56,14 @@ void OpenVideoSurface()
     // attempt then costs one visual lookup. Should loading fail here,
     // SDL_SetVideoMode tries again itself and reports what fails.
     SDL_GL_LoadLibrary(nullptr);
-    screen = SDL_SetVideoMode(windowWidth, windowHeight, windowDepth, windowFlags);
-    if (!screen && stereoTried) {
+    const int width = settings.width;
+    const int height = settings.height;
+    screen = SDL_SetVideoMode(width, height, windowDepth, WindowFlags());
+    if (!screen && settings.stereo) {
         // Most drivers offer no stereo visual at all, and SDL then finds no
         // visual for the whole request: a mono window beats no window.
         SDL_GL_SetAttribute(SDL_GL_STEREO, 0);
-        screen = SDL_SetVideoMode(windowWidth, windowHeight, windowDepth, windowFlags);
+        screen = SDL_SetVideoMode(width, height, windowDepth, WindowFlags());
     }
     if (!screen) {
         printf("Unable to open screen surface: %s\n", SDL_GetError());
@@ -56,8 +71,13 @@ void OpenVideoSurface()
     }
 
     SDL_FillRect(screen, nullptr, SDL_MapRGBA(screen->format, 0, 0, 0, 0));
-    SDL_WM_SetCaption(windowCaption, nullptr);
+    SDL_WM_SetCaption(settings.caption, nullptr);
     AfterWindowOpens();
+    // Through the same switch as F1, with its workarounds: SDL_FULLSCREEN
+    // at the first mode would pass them by.
+    if (settings.fullscreen) {
+        ToggleFullscreen();
+    }
 }
 
 void PresentFrame()
@@ -82,16 +102,8 @@ void SetFirstViewport()
 {
     // The size asked for, whatever the window manager made of it: a resize
     // event follows where it differs.
-    NoteViewport(windowWidth, windowHeight);
-    ResizeViewport(windowWidth, windowHeight);
-}
-
-void SwitchFullscreen()
-{
-    SDL_Surface* surface = SDL_GetVideoSurface();
-    if (!surface || !SwitchPlatformFullscreen(surface)) {
-        printf("Unable to toggle fullscreen: %s\n", SDL_GetError());
-    }
+    NoteViewport(settings.width, settings.height);
+    ResizeViewport(settings.width, settings.height);
 }
 
 void FollowWindowSize(int width, int height)
@@ -102,3 +114,13 @@ void FollowWindowSize(int width, int height)
 }
 
 } // namespace vantrel
+
+bool ToggleFullscreen()
+{
+    SDL_Surface* surface = SDL_GetVideoSurface();
+    const bool switched = surface && vantrel::SwitchPlatformFullscreen(surface);
+    if (!switched) {
+        printf("Unable to toggle fullscreen: %s\n", SDL_GetError());
+    }
+    return switched;
+}

@@ -28,3 +28,17 @@ __attribute__((weak)) void OnMouseDrag(Sint16 /*xrel*/, Sint16 /*yrel*/)
 __attribute__((weak)) void OnMouseHover(Sint16 /*xrel*/, Sint16 /*yrel*/)
 {
 }
+
+__attribute__((weak)) int ConfigureProgram(int /*argc*/, char** /*argv*/,
+                                           VantrelSettings* /*settings*/)
+{
+    return VANTREL_RUN;
+}
+
+__attribute__((weak)) void PrepareWindow()
+{
+}
+
+__attribute__((weak)) void OnEvent(const SDL_Event* /*event*/)
+{
+}

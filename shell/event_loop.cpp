@@ -5,6 +5,7 @@
 #include "display/display.h"
 #include "display/platform.h"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 
@@ -16,11 +17,15 @@ namespace {
 
 // SDL_PushEvent copies the event, so one record serves every request.
 SDL_Event quitEvent;
+// The program asked for the end: the next SDL_QUIT ends the loop even where
+// the program takes the close.
+bool quitRequested = false;
 
 } // namespace
 
 void RequestQuit()
 {
+    quitRequested = true;
     quitEvent.type = SDL_QUIT;
     if (SDL_PushEvent(&quitEvent) == -1) {
         printf("SDL_QUIT event can't be pushed: %s\n", SDL_GetError());
@@ -32,25 +37,68 @@ namespace vantrel {
 
 namespace {
 
+// Keys whose key-down the loop has handled and whose key-up it has not.
+std::array<bool, SDLK_LAST> keysDown = {};
+
 // True when the key-down is for `key`, or `key` is held as it is handled.
-// The keyboard as it is now makes a held Escape or F1 act on every
-// key-down, whichever key it names, repeats included; the key the event
-// names counts too, since a quick tap is often released before its
-// key-down is handled, and the snapshot then says "up".
+// The keyboard as it is now makes a held Escape act on every key-down,
+// whichever key it names, repeats included; the key the event names counts
+// too, since a quick tap is often released before its key-down is handled,
+// and the snapshot then says "up".
 bool KeyActs(const SDL_KeyboardEvent& event, const Uint8* keys, SDLKey key)
 {
     return event.keysym.sym == key || (keys && keys[key]);
 }
 
-void HandleKeys(SDL_Event* event)
+// Whether a key-up of `key` waits in the queue.
+bool KeyUpQueued(SDLKey key)
 {
-    const Uint8* keys = SDL_GetKeyState(nullptr);
-    if (KeyActs(event->key, keys, SDLK_ESCAPE)) {
+    std::array<SDL_Event, 128> queued = {}; // SDL 1.2's queue holds no more
+    const int count = SDL_PeepEvents(queued.data(), static_cast<int>(queued.size()),
+                                     SDL_PEEKEVENT, SDL_ALLEVENTS);
+    for (int i = 0; i < count; ++i) {
+        if (queued.at(i).type == SDL_KEYUP && queued.at(i).key.keysym.sym == key) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A key-down for a key already released, that no new press made: the
+// compatibility library's key repeat re-arms after the key-up once unicode
+// translation is on, and would repeat the key until it is pressed again. A
+// new press leaves the key down in the snapshot, or, released already, its
+// key-up in the queue behind it. Text composed from several keys (a dead
+// key, then a letter) comes on the classic library as a key-down of no
+// key, which no key-up follows.
+bool RepeatAfterKeyUp(const SDL_KeyboardEvent& event, const Uint8* keys)
+{
+    const SDLKey key = event.keysym.sym;
+    return keys && key != SDLK_UNKNOWN && !keysDown.at(key) && !keys[key] && !KeyUpQueued(key);
+}
+
+// F1 switches once per press: a switch is no action to repeat.
+void HandleKeys(SDL_Event* event, const Uint8* keys, bool pressed)
+{
+    if (!settings.takesEscape && KeyActs(event->key, keys, SDLK_ESCAPE)) {
         RequestQuit();
     }
-    if (KeyActs(event->key, keys, SDLK_F1)) {
-        SwitchFullscreen();
+    if (!settings.takesF1 && pressed && event->key.keysym.sym == SDLK_F1) {
+        ToggleFullscreen();
     }
+}
+
+// False for a key-down that is no key's: it reaches nobody.
+bool TakeKeyDown(SDL_Event& event)
+{
+    const Uint8* keys = SDL_GetKeyState(nullptr);
+    if (RepeatAfterKeyUp(event.key, keys)) {
+        return false;
+    }
+    const bool pressed = !keysDown.at(event.key.keysym.sym);
+    keysDown.at(event.key.keysym.sym) = true;
+    HandleKeys(&event, keys, pressed);
+    return true;
 }
 
 void UpdateActivityFlags(const SDL_ActiveEvent& active)
@@ -78,6 +126,17 @@ void DispatchMotion(const SDL_MouseMotionEvent& motion)
     }
 }
 
+// A quit ends the loop unless it is the close of a program that takes it.
+bool QuitEnds()
+{
+    EndIfDisplayLost();
+    if (settings.takesClose && !quitRequested && !QuitSignalled()) {
+        return false;
+    }
+    quitRequested = false; // answered
+    return true;
+}
+
 // The skeleton's own handling of the event; false once it asks the loop to
 // end.
 bool Handle(SDL_Event& event)
@@ -89,8 +148,8 @@ bool Handle(SDL_Event& event)
             AfterWindowShown();
         }
         break;
-    case SDL_KEYDOWN:
-        HandleKeys(&event);
+    case SDL_KEYUP:
+        keysDown.at(event.key.keysym.sym) = false;
         break;
     case SDL_MOUSEMOTION:
         MakeRelativeMotionExact(event.motion);
@@ -103,8 +162,7 @@ bool Handle(SDL_Event& event)
         FollowWindowSize(event.resize.w, event.resize.h);
         break;
     case SDL_QUIT:
-        EndIfDisplayLost();
-        return false;
+        return !QuitEnds();
     default:
         break;
     }
@@ -114,8 +172,12 @@ bool Handle(SDL_Event& event)
 // Then the program's own answer, to every event.
 bool Dispatch(SDL_Event& event)
 {
+    if (event.type == SDL_KEYDOWN && !TakeKeyDown(event)) {
+        return true;
+    }
     const bool goOn = Handle(event);
     OnEvent(event);
+    OnEvent(&event);
     return goOn;
 }
 
@@ -123,6 +185,7 @@ bool Dispatch(SDL_Event& event)
 
 void RunEventLoop()
 {
+    keysDown = {};
     SDL_Event E;
     bool looping = true;
     while (looping) {

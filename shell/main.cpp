@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 int programArgc = 0;
 char** programArgv = nullptr;
@@ -16,6 +17,33 @@ char** programArgv = nullptr;
 namespace vantrel {
 
 namespace {
+
+// What the window is captioned where nothing else is declared.
+const char* ProgramName(char** argv)
+{
+    if (!argv || !argv[0]) {
+        return "";
+    }
+    const char* slash = strrchr(argv[0], '/');
+    return slash ? slash + 1 : argv[0];
+}
+
+// The program's own say over this run, before SDL starts: usage and
+// options work without a display, and no window opens for nothing.
+void ConfigureRun(int argc, char** argv)
+{
+    if (!settings.caption) {
+        settings.caption = ProgramName(argv);
+    }
+    const int status = ConfigureProgram(argc, argv, &settings);
+    if (status >= 0) {
+        exit(status);
+    }
+    if (!settings.caption) {
+        settings.caption = "";
+    }
+    windowCaption = settings.caption;
+}
 
 void OpenSdl()
 {
@@ -25,7 +53,7 @@ void OpenSdl()
     // library joins the session bus as it starts, and where there is none
     // starts one (dbus-launch, a child): not while the video's start holds
     // a setting of its own in the environment.
-    if (SDL_Init(0) < 0 || StartSdlVideoWatched(programTakesText) < 0) {
+    if (SDL_Init(0) < 0 || StartSdlVideoWatched(settings.takesText) < 0) {
         printf("Unable to open SDL: %s\n", SDL_GetError());
         exit(1);
     }
@@ -86,6 +114,7 @@ int main(int argc, char* argv[])
     vantrel::SecureStandardStreams();
     programArgc = argc;
     programArgv = argv;
+    vantrel::ConfigureRun(argc, argv);
     vantrel::WatchStart();
     vantrel::OpenSdl();
     vantrel::OpenVideoSurface();

@@ -53,6 +53,7 @@ volatile sig_atomic_t inSwap = 0;
 volatile sig_atomic_t swapSerial = 0;
 volatile sig_atomic_t stuckSerial = -1;
 volatile sig_atomic_t stuckSignal = 0;
+volatile sig_atomic_t quitSignalled = 0; // since the window opened
 
 long NowMs()
 {
@@ -201,6 +202,7 @@ void OnQuitSignal(int signal, siginfo_t* info, void* context)
         EndDescendants();
         EndBySignal(signal);
     }
+    quitSignalled = 1;
     PassToSdl(signal, info, context);
     if (inSwap && stuckSerial != swapSerial) {
         stuckSerial = swapSerial;
@@ -405,6 +407,11 @@ void EndStartWatch()
             signal(quit.number, SIG_DFL);
         }
     }
+}
+
+bool QuitSignalled()
+{
+    return quitSignalled != 0;
 }
 
 void SwapBegins()

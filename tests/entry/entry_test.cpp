@@ -1,6 +1,8 @@
 // The entry: start-up order, the fatal failures, and what does not matter.
 #include "program_stand_ins.h"
 
+#include "display/display.h"
+
 #include "fake_platform/fake_platform.h"
 #include "support/child_process.h"
 
@@ -28,9 +30,13 @@ const std::string keyRepeat = "SDL_EnableKeyRepeat(500, 30)";
 // program's ResizeViewport can use what they made; the activity flags set
 // before StartApp. The error text SDL was left with as it started (here
 // "stale error") is gone when the hooks start.
+// The program's ConfigureProgram first, before SDL starts.
+const std::string configure = "ConfigureProgram(\"Declared\")";
+const std::string openWindow = "OpenVideoSurface, captioned \"Declared\"";
 const Calls normalRun = {
-    "PrepareVideoDriver", sdlInit, sdlVideo, keyRepeat, "OpenVideoSurface", "glewInit", "PrepareGl",
-    "SetFirstViewport", "StartApp, flags set", "RunEventLoop", "StopApp", "SDL_Quit",
+    configure, "PrepareVideoDriver", sdlInit, sdlVideo, keyRepeat, openWindow,
+    "glewInit", "PrepareGl", "SetFirstViewport", "StartApp, flags set", "RunEventLoop", "StopApp",
+    "SDL_Quit",
 };
 
 struct Start {
@@ -87,10 +93,10 @@ Start Failing(void (*change)(Start&))
 
 class FatalStartUp : public testing::TestWithParam<Fatal> {};
 
-const Calls failedGlSetUp = {"PrepareVideoDriver", sdlInit, sdlVideo, keyRepeat,
-                             "OpenVideoSurface", "glewInit", "PrepareGl", "SDL_Quit"};
-const Calls failedAppStart = {"PrepareVideoDriver", sdlInit, sdlVideo, keyRepeat,
-                              "OpenVideoSurface", "glewInit", "PrepareGl", "SetFirstViewport",
+const Calls failedGlSetUp = {configure, "PrepareVideoDriver", sdlInit, sdlVideo, keyRepeat,
+                             openWindow, "glewInit", "PrepareGl", "SDL_Quit"};
+const Calls failedAppStart = {configure, "PrepareVideoDriver", sdlInit, sdlVideo, keyRepeat,
+                              openWindow, "glewInit", "PrepareGl", "SetFirstViewport",
                               "StartApp, flags set", "SDL_Quit"};
 
 TEST_P(FatalStartUp, PrintsOneLineAndExitsWithOne)
@@ -107,9 +113,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // Nothing to release yet: SDL_Quit is not registered.
         Fatal{"SdlDoesNotStart", Failing([](Start& s) { s.script.initResult = -1; }),
-              "Unable to open SDL: no video driver\n", {"PrepareVideoDriver", sdlInit}},
+              "Unable to open SDL: no video driver\n", {configure, "PrepareVideoDriver", sdlInit}},
         Fatal{"SdlVideoDoesNotStart", Failing([](Start& s) { s.startSdlVideo = -1; }),
-              "Unable to open SDL: no video driver\n", {"PrepareVideoDriver", sdlInit, sdlVideo}},
+              "Unable to open SDL: no video driver\n", {configure, "PrepareVideoDriver", sdlInit, sdlVideo}},
         // A hook that sets no error of its own is named instead of a text
         // that SDL was left with before it ran.
         Fatal{"GlSetUpFails", Failing([](Start& s) { s.prepareGl = false; }),
@@ -141,6 +147,50 @@ TEST(Entry, StartAppSeesTheWindowAsItIs)
         EXPECT_NE(std::find(run.calls.begin(), run.calls.end(), told), run.calls.end())
             << "state " << int(state);
     }
+}
+
+// Before SDL starts, so without a display too: usage and a wrong option
+// end the program with the status the program chose, and nothing else runs.
+TEST(Entry, ConfigureProgramMayEndTheProgramBeforeSdlStarts)
+{
+    for (const int status : {0, 2}) {
+        configureProgramResult = status;
+        const ChildResult run = RunMain(Start(), {"myprogram", "-h"});
+        configureProgramResult = VANTREL_RUN;
+        EXPECT_EQ(run.status, status);
+        EXPECT_EQ(run.output, "");
+        EXPECT_EQ(run.calls, Calls{configure});
+    }
+}
+
+TEST(Entry, WhatConfigureProgramChangesIsWhatTheRunHas)
+{
+    configureProgramChange = [](VantrelSettings* settings) {
+        settings->caption = "Chosen";
+        settings->takesText = true;
+    };
+    const ChildResult run = RunMain(Start());
+    configureProgramChange = nullptr;
+    EXPECT_EQ(run.status, 0);
+    Calls expected = normalRun;
+    expected[3] = "StartSdlVideo(true)";
+    expected[5] = "OpenVideoSurface, captioned \"Chosen\"";
+    EXPECT_EQ(run.calls, expected);
+}
+
+// A program declared without a caption (built without
+// vantrel_add_program) is captioned with its name.
+TEST(Entry, AProgramWithoutACaptionIsCaptionedWithItsName)
+{
+    const ChildResult run = RunInChild([] {
+        fake::Reset();
+        vantrel::settings.caption = nullptr;
+        std::string name = "/usr/local/bin/myprogram";
+        char* argv[] = {&name[0], nullptr};
+        SDL_main(1, argv);
+    });
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.calls.at(0), "ConfigureProgram(\"myprogram\")");
 }
 
 TEST(Entry, GoesOnWithoutKeyRepeat)

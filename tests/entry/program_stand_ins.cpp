@@ -73,6 +73,18 @@ bool Answer(bool result)
 
 } // namespace
 
+int configureProgramResult = VANTREL_RUN;
+void (*configureProgramChange)(VantrelSettings* settings) = nullptr;
+
+int ConfigureProgram(int /*argc*/, char** /*argv*/, VantrelSettings* settings)
+{
+    fake::Record(std::string("ConfigureProgram(\"") + settings->caption + "\")");
+    if (configureProgramChange) {
+        configureProgramChange(settings);
+    }
+    return configureProgramResult;
+}
+
 bool PrepareGl()
 {
     fake::Record("PrepareGl" + ErrorFound());
@@ -97,7 +109,10 @@ void StopApp()
 
 namespace vantrel {
 
-extern const bool programTakesText = false;
+// As declared; a caption left out is null.
+VantrelSettings settings = {
+    "Declared", 640, 480, 16, 0, 0, 0, 0, true, false, false, false, false, false, false,
+};
 
 void PrepareVideoDriver()
 {
@@ -129,7 +144,7 @@ int StartSdlVideoWatched(bool takesText)
 
 void OpenVideoSurface()
 {
-    fake::Record("OpenVideoSurface");
+    fake::Record(std::string("OpenVideoSurface, captioned \"") + windowCaption + "\"");
 }
 
 void SetFirstViewport()
@@ -153,6 +168,8 @@ void RunEventLoop()
 }
 
 } // namespace vantrel
+
+const char* windowCaption = nullptr;
 
 // The skeleton's, defined where the loop is.
 bool appActive = false;

@@ -2,6 +2,13 @@
 // records its call in the fake platform's log.
 #pragma once
 
+#include <vantrel/vantrel.h>
+
+// ConfigureProgram's answer, and what it changes of the settings (nothing
+// while null).
+extern int configureProgramResult;
+extern void (*configureProgramChange)(VantrelSettings* settings);
+
 extern bool prepareGlResult;
 extern bool startAppResult;
 // The error a failing PrepareGl or StartApp sets with SDL_SetError; null:

@@ -76,6 +76,9 @@ struct Script {
     // records "<SDL2 loops on the broken connection>" and ends the process
     // with status 3, as libdecor's cairo plugin would loop there for ever.
     enum class Loss { never, inSdlPump, inSwap } compositorLoss = Loss::never;
+    // The OpenGL driver has GLX_MESA_swap_control, found through
+    // SDL_GL_GetProcAddress; it keeps what it was last set to.
+    bool mesaSwapControl = false;
 };
 
 // The windows SDL_GetWMInfo names, and the screen the fake X server has.
@@ -191,6 +194,8 @@ std::string EventText(const SDL_Event& event);
 SDL_Event Active(Uint8 gain, Uint8 state);
 SDL_Event KeyDown(SDLKey key);
 SDL_Event KeyUp(SDLKey key);
+// A key-down the library's key repeat makes: the snapshot stays as it is.
+SDL_Event Repeat(SDLKey key);
 SDL_Event Motion(Uint8 state, Sint16 xrel, Sint16 yrel);
 SDL_Event Button(Uint8 type, Uint8 button, Uint16 x, Uint16 y);
 SDL_Event Resize(int w, int h);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdarg>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -79,9 +80,13 @@ const char* AttributeName(SDL_GLattr attribute)
     }
 }
 
+// Marks a key-down the library's own key repeat made (Repeat).
+const Uint8 libraryRepeat = 0xff;
+
 void Enter(const SDL_Event& event)
 {
-    if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
+    const bool repeat = event.type == SDL_KEYDOWN && event.key.which == libraryRepeat;
+    if ((event.type == SDL_KEYDOWN && !repeat) || event.type == SDL_KEYUP) {
         keys[event.key.keysym.sym] = event.key.state;
     }
     queue.push_back(event);
@@ -261,6 +266,13 @@ SDL_Event KeyUp(SDLKey key)
     return Key(SDL_KEYUP, key);
 }
 
+SDL_Event Repeat(SDLKey key)
+{
+    SDL_Event event = Key(SDL_KEYDOWN, key);
+    event.key.which = libraryRepeat;
+    return event;
+}
+
 SDL_Event Motion(Uint8 state, Sint16 xrel, Sint16 yrel)
 {
     SDL_Event event = OfType(SDL_MOUSEMOTION);
@@ -344,6 +356,10 @@ int SDL_Init(Uint32 flags)
 int SDL_InitSubSystem(Uint32 flags)
 {
     Record(Format("SDL_InitSubSystem(0x%x), ", flags) + fake::ComposeSetting());
+    // SDL answers the quit signals as its events start, with a quit that
+    // here comes when the input runs out.
+    signal(SIGINT, [](int) {});
+    signal(SIGTERM, [](int) {});
     if (fake::script.initResult < 0) {
         fake::error = "no video driver";
     }

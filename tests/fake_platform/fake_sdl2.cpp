@@ -21,6 +21,7 @@ void* display = nullptr;
 void* surface = nullptr;
 int (*watch)(void*, void*) = nullptr;
 void* watchData = nullptr;
+int swapInterval = 0;
 
 } // namespace
 
@@ -54,6 +55,18 @@ __attribute__((visibility("default"))) int SDL_GetWindowWMInfo(void* asked, Wind
     info->display = display;
     info->surface = surface;
     return 1;
+}
+
+// SDL2's swap interval, which its window's context keeps.
+__attribute__((visibility("default"))) int SDL_GL_SetSwapInterval(int interval)
+{
+    swapInterval = interval;
+    return 0;
+}
+
+__attribute__((visibility("default"))) int SDL_GL_GetSwapInterval()
+{
+    return swapInterval;
 }
 
 __attribute__((visibility("default"))) void SDL_AddEventWatch(int (*filter)(void*, void*),

@@ -339,12 +339,37 @@ char* SDL_VideoDriverName(char* name, int length)
     return name;
 }
 
-// The compatibility library's one extension the program asks for.
+namespace {
+
+unsigned mesaSwapInterval = 0;
+
+int SwapIntervalMesa(unsigned interval)
+{
+    fake::Record("glXSwapIntervalMESA(" + std::to_string(interval) + ")");
+    mesaSwapInterval = interval;
+    return 0;
+}
+
+int GetSwapIntervalMesa()
+{
+    return static_cast<int>(mesaSwapInterval);
+}
+
+} // namespace
+
+// The compatibility library's one extension the program asks for, and
+// GLX's swap control where the script has it.
 void* SDL_GL_GetProcAddress(const char* proc)
 {
     if (strcmp(proc, "SDL12COMPAT_GetWindow") == 0 && fake::CurrentScript().waylandWindow) {
         fake::Record("SDL_GL_GetProcAddress(\"SDL12COMPAT_GetWindow\") -> function");
         return reinterpret_cast<void*>(Sdl2Window);
+    }
+    if (fake::CurrentScript().mesaSwapControl && strcmp(proc, "glXSwapIntervalMESA") == 0) {
+        return reinterpret_cast<void*>(SwapIntervalMesa);
+    }
+    if (fake::CurrentScript().mesaSwapControl && strcmp(proc, "glXGetSwapIntervalMESA") == 0) {
+        return reinterpret_cast<void*>(GetSwapIntervalMesa);
     }
     fake::Record(std::string("SDL_GL_GetProcAddress(\"") + proc + "\") -> NULL");
     return nullptr;

@@ -249,6 +249,11 @@ int XFlush(Display* /*display*/)
     return 1;
 }
 
+int XDefaultScreen(Display* /*display*/)
+{
+    return 0;
+}
+
 Window XDefaultRootWindow(Display* /*display*/)
 {
     return 0x1;

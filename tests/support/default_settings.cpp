@@ -1,15 +1,11 @@
 // The window of a program declared with vantrel_add_program's defaults,
 // captioned for the tests.
-extern const char* const windowCaption = "Test caption";
+#include "display/display.h"
 
 namespace vantrel {
 
-extern const int windowWidth = 640;
-extern const int windowHeight = 480;
-extern const int depthBits = 16;
-extern const int multisampleSamples = 0;
-extern const int swapInterval = 0;
-extern const bool stereoTried = true;
-extern const bool programTakesText = false;
+extern const VantrelSettings declaredSettings = {
+    "Test caption", 640, 480, 16, 0, 0, 0, 0, true, false, false, false, false, false, false,
+};
 
 } // namespace vantrel

@@ -10,15 +10,25 @@
 #include <string>
 
 
+void PrepareWindow()
+{
+    fake::Record("PrepareWindow");
+}
+
 bool PrepareGl()
 {
     fake::Record("PrepareGl");
     return true;
 }
 
+void (*duringFrame)() = nullptr;
+
 void DrawFrame(SDL_Surface* surface)
 {
     fake::Record("DrawFrame(" + fake::SurfaceName(surface) + ")");
+    if (duringFrame) {
+        duringFrame();
+    }
 }
 
 void ResizeViewport(int width, int height)
@@ -48,5 +58,13 @@ void OnEvent(const SDL_Event& event)
 {
     if (recordingOnEvent) {
         fake::Record("OnEvent(" + fake::EventText(event) + ")");
+    }
+}
+
+// The form a C program defines, after the C++ one.
+void OnEvent(const SDL_Event* event)
+{
+    if (recordingOnEvent) {
+        fake::Record("OnEvent(&" + (event ? fake::EventText(*event) : "NULL") + ")");
     }
 }

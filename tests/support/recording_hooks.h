@@ -3,3 +3,7 @@
 
 // While true, OnEvent records every event it is handed.
 extern bool recordingOnEvent;
+
+// Called by DrawFrame after it records, while set: what the program does
+// in a frame.
+extern void (*duringFrame)();

@@ -1,6 +1,6 @@
-// A program that declared its own window: the size, depth buffer,
-// multisampling, swap interval and no stereo it asked for are what the
-// skeleton asks SDL for.
+// A program that declared its own window: the size, depth, stencil and
+// alpha buffers, multisampling, swap interval, no stereo and no frame it
+// asked for are what the skeleton asks SDL for.
 #include "display/display.h"
 
 #include "fake_platform/fake_platform.h"
@@ -12,17 +12,14 @@
 #include <vector>
 
 // As vantrel_add_program generates them for
-//   WIDTH 720 HEIGHT 400 DEPTH_BITS 24 SAMPLES 4 SWAP_INTERVAL 1 STEREO OFF
-extern const char* const windowCaption = "Declared";
-
+//   WIDTH 720 HEIGHT 400 DEPTH_BITS 24 STENCIL_BITS 8 ALPHA_BITS 8 SAMPLES 4
+//   SWAP_INTERVAL 1 STEREO OFF BORDERLESS
+// over the library's own defaults.
 namespace vantrel {
 
-extern const int windowWidth = 720;
-extern const int windowHeight = 400;
-extern const int depthBits = 24;
-extern const int multisampleSamples = 4;
-extern const int swapInterval = 1;
-extern const bool stereoTried = false;
+extern const VantrelSettings declaredSettings = {
+    "Declared", 720, 400, 24, 8, 8, 4, 1, false, false, true, false, false, false, false,
+};
 
 } // namespace vantrel
 
@@ -37,14 +34,17 @@ const Calls requested = {
     "SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8)",
     "SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8)",
     "SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8)",
+    "SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8)",
     "SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24)",
+    "SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8)",
     "SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1)",
     "SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1)",
     "SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4)",
     "SDL_GL_SetAttribute(SDL_GL_SWAP_CONTROL, 1)",
     "SDL_GL_SetAttribute(SDL_GL_STEREO, 0)",
+    "PrepareWindow",
     "SDL_GL_LoadLibrary(NULL)",
-    "SDL_SetVideoMode(720, 400, 32, 0x13)",
+    "SDL_SetVideoMode(720, 400, 32, 0x33)", // SDL_NOFRAME too
 };
 
 TEST(DeclaredSettings, AreWhatTheWindowIsOpenedWith)

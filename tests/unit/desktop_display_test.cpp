@@ -214,8 +214,8 @@ TEST_P(SwitchFullscreenByHandTest, CoversTheScreenAndGoesBackWhereNobodyElseWoul
     const ByHand& byHand = GetParam();
     fake::Reset(byHand.script);
     const ChildResult run = RunInChild([] {
-        SwitchFullscreen();
-        SwitchFullscreen();
+        ToggleFullscreen();
+        ToggleFullscreen();
     });
     EXPECT_EQ(run.output, "");
     EXPECT_EQ(run.calls, [&] {
@@ -253,7 +253,7 @@ TEST(Display, NotOnX11FullscreenIsSdlsAndItsRefusalIsReported)
     script.wmInfoAvailable = false;
     script.toggleResult = 0;
     fake::Reset(script);
-    const ChildResult run = RunInChild(SwitchFullscreen);
+    const ChildResult run = RunInChild([] { ToggleFullscreen(); });
     EXPECT_EQ(run.output, "Unable to toggle fullscreen: toggle refused\n");
     EXPECT_EQ(run.calls, (Calls{"SDL_GetVideoSurface -> surface",
                                 "SDL_WM_ToggleFullScreen(surface) -> 0", "<returned>"}));

@@ -28,6 +28,8 @@ const Calls attributes = {
     "SDL_GL_SetAttribute(SDL_GL_SWAP_CONTROL, 0)",
     "SDL_GL_SetAttribute(SDL_GL_STEREO, 1)",
 };
+// The program's hook, between the skeleton's attributes and the window.
+const std::string prepareWindow = "PrepareWindow";
 const std::string loadGl = "SDL_GL_LoadLibrary(NULL)";
 const std::string videoMode = "SDL_SetVideoMode(640, 480, 32, 0x13)";
 const std::string monoFallback = "SDL_GL_SetAttribute(SDL_GL_STEREO, 0)";
@@ -78,10 +80,10 @@ TEST_P(OpenVideoSurfaceTest, OpensTheWindowAndSetsItUp)
 INSTANTIATE_TEST_SUITE_P(
     Display, OpenVideoSurfaceTest,
     testing::Values(
-        Opening{"Stereo", {}, Join({attributes, {loadGl, videoMode}, windowSetUp})},
+        Opening{"Stereo", {}, Join({attributes, {prepareWindow, loadGl, videoMode}, windowSetUp})},
         // No stereo visual: the same mode again, in mono.
         Opening{"MonoAfterStereoFails", {false},
-                Join({attributes, {loadGl, videoMode, monoFallback, videoMode}, windowSetUp})}),
+                Join({attributes, {prepareWindow, loadGl, videoMode, monoFallback, videoMode}, windowSetUp})}),
     [](const testing::TestParamInfo<Opening>& info) { return info.param.name; });
 
 TEST(Display, TheFirstViewportIsTheDeclaredSize)
@@ -99,7 +101,7 @@ TEST(Display, EndsTheProgramWhenNoModeIsHad)
     const ChildResult run = RunInChild(OpenVideoSurface);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.output, "Unable to open screen surface: no matching visual (attempt 2)\n");
-    EXPECT_EQ(run.calls, Join({attributes, {loadGl, videoMode, monoFallback, videoMode}}));
+    EXPECT_EQ(run.calls, Join({attributes, {prepareWindow, loadGl, videoMode, monoFallback, videoMode}}));
 }
 
 TEST(Display, ForgetsAnOldSurfaceBeforeOpening)
@@ -138,7 +140,7 @@ TEST_P(SwitchFullscreenTest, TogglesOrReportsAndGoesOn)
     script.videoModeSet = fullscreen.videoModeSet;
     script.toggleResult = fullscreen.toggleResult;
     fake::Reset(script, "no video mode has been set");
-    const ChildResult run = RunInChild(SwitchFullscreen);
+    const ChildResult run = RunInChild([] { ToggleFullscreen(); });
     EXPECT_EQ(run.output, fullscreen.output);
     EXPECT_EQ(run.calls, Join({fullscreen.calls, {"<returned>"}}));
 }
@@ -286,5 +288,47 @@ TEST(Display, ALostDisplayEndsTheProgramWithoutSdlTeardown)
     // Neither SDL_Quit nor anything after the handler: the process just ends.
     EXPECT_EQ(run.calls, (Calls{"XSetIOErrorHandler(handler)", "XSetErrorHandler(handler)"}));
 }
+
+} // namespace
+
+namespace {
+
+struct SwapInterval {
+    const char* name;
+    Uint8 linkedPatch;    // 15: the classic library; 60: the compatibility library
+    bool mesaSwapControl; // the driver's GLX has GLX_MESA_swap_control
+    int answer;
+    const char* error; // SDL's error afterwards
+};
+
+void PrintTo(const SwapInterval& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class SwapIntervalTest : public testing::TestWithParam<SwapInterval> {};
+
+// Set at run time where SDL 1.2 sets it only with the mode: through GLX on
+// the classic library, through the SDL2 beneath the compatibility library;
+// the answer is what is in force, or -1 with the reason.
+TEST_P(SwapIntervalTest, IsSetWhereTheDriverHasSwapControl)
+{
+    const SwapInterval& swap = GetParam();
+    fake::Script script;
+    script.linkedPatch = swap.linkedPatch;
+    script.mesaSwapControl = swap.mesaSwapControl;
+    fake::Reset(script, "earlier error");
+    EXPECT_EQ(SetSwapInterval(1), swap.answer);
+    EXPECT_STREQ(SDL_GetError(), swap.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Display, SwapIntervalTest,
+    testing::Values(
+        SwapInterval{"ClassicThroughMesa", 15, true, 1, "earlier error"},
+        SwapInterval{"ClassicWithoutSwapControl", 15, false, -1,
+                     "the OpenGL driver has no swap control"},
+        SwapInterval{"CompatThroughSdl2", 60, false, 1, "earlier error"}),
+    [](const testing::TestParamInfo<SwapInterval>& info) { return info.param.name; });
 
 } // namespace

@@ -1,13 +1,17 @@
 // The event loop: dispatch, key handling, the quit request, and when it
 // draws or sleeps.
 #include "display/display.h"
+#include "display/platform.h"
 #include "shell/shell.h"
+#include "shell/start_watch.h"
 
 #include "fake_platform/fake_platform.h"
 #include "support/child_process.h"
 #include "support/recording_hooks.h"
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 #include <string>
 #include <vector>
@@ -25,6 +29,12 @@ const std::string pollQuit = "SDL_PollEvent -> SDL_QUIT";
 const std::string pollKeyDown = "SDL_PollEvent -> SDL_KEYDOWN";
 const std::string snapshot = "SDL_GetKeyState(NULL)";
 const std::string pushQuit = "SDL_PushEvent(SDL_QUIT) -> 0";
+const std::string pollKeyUp = "SDL_PollEvent -> SDL_KEYUP";
+// Whether a key-up waits behind a key-down of a key the snapshot has up.
+std::string Peek(int queued)
+{
+    return "SDL_PeepEvents(peek) -> " + std::to_string(queued);
+}
 const Calls toggle = {"SDL_GetVideoSurface -> surface", "SDL_WM_ToggleFullScreen(surface) -> 1"};
 const Calls frame = {"DrawFrame(surface)", "SDL_GL_SwapBuffers"};
 // A resize to the window's size, 800x600 by the time it is handled: the
@@ -102,22 +112,26 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<Dispatch>& info) { return info.param.name; });
 
 // The program's event hook sees every event the loop takes, each after the
-// skeleton's own handling of it, the quit that ends the loop included.
+// skeleton's own handling of it, the quit that ends the loop included: the
+// C++ form, then the C one.
 TEST(EventLoop, HandsEveryEventToTheProgramAfterItsOwnHandling)
 {
     Begin();
     recordingOnEvent = true;
-    fake::Queue({fake::KeyDown(SDLK_a), fake::KeyUp(SDLK_a), fake::Button(SDL_MOUSEBUTTONUP, 1, 2, 3),
-                 fake::Resize(800, 600), fake::OfType(SDL_USEREVENT), fake::OfType(SDL_QUIT)});
+    fake::Queue({fake::KeyDown(SDLK_a), fake::KeyUp(SDLK_a),
+                 fake::Button(SDL_MOUSEBUTTONUP, 1, 2, 3), fake::Resize(800, 600),
+                 fake::OfType(SDL_USEREVENT), fake::OfType(SDL_QUIT)});
     RunEventLoop();
     recordingOnEvent = false;
     EXPECT_EQ(fake::Calls(),
-              Join({{pollKeyDown, snapshot, "OnEvent(SDL_KEYDOWN)", "SDL_PollEvent -> SDL_KEYUP",
-                     "OnEvent(SDL_KEYUP)", "SDL_PollEvent -> SDL_MOUSEBUTTONUP",
-                     "OnEvent(SDL_MOUSEBUTTONUP)"},
+              Join({{pollKeyDown, snapshot, Peek(5), "OnEvent(SDL_KEYDOWN)",
+                     "OnEvent(&SDL_KEYDOWN)", "SDL_PollEvent -> SDL_KEYUP", "OnEvent(SDL_KEYUP)",
+                     "OnEvent(&SDL_KEYUP)", "SDL_PollEvent -> SDL_MOUSEBUTTONUP",
+                     "OnEvent(SDL_MOUSEBUTTONUP)", "OnEvent(&SDL_MOUSEBUTTONUP)"},
                     followResize,
-                    {"OnEvent(SDL_VIDEORESIZE)", "SDL_PollEvent -> event 24", "OnEvent(event 24)",
-                     pollQuit, "OnEvent(SDL_QUIT)"}}));
+                    {"OnEvent(SDL_VIDEORESIZE)", "OnEvent(&SDL_VIDEORESIZE)",
+                     "SDL_PollEvent -> event 24", "OnEvent(event 24)", "OnEvent(&event 24)",
+                     pollQuit, "OnEvent(SDL_QUIT)", "OnEvent(&SDL_QUIT)"}}));
 }
 
 TEST(EventLoop, AProgramsQuitRequestEndsTheLoop)
@@ -272,45 +286,105 @@ INSTANTIATE_TEST_SUITE_P(
              {pollKeyDown, snapshot, "SDL_PushEvent(SDL_QUIT) -> 1", pollQuit}},
         Keys{"F1", {}, {fake::KeyDown(SDLK_F1)}, 0, false,
              Join({{pollKeyDown, snapshot}, toggle, lastFrame})},
+        // A switch is no action to repeat: once per press.
         Keys{"F1HeldThroughRepeats", {},
              {fake::KeyDown(SDLK_F1), fake::KeyDown(SDLK_F1), fake::KeyDown(SDLK_F1)}, 0, false,
-             Join({{pollKeyDown, snapshot}, toggle, {pollKeyDown, snapshot}, toggle,
-                   {pollKeyDown, snapshot}, toggle, lastFrame})},
-        // Both down: each key-down asks to quit first, then switches; the
-        // quit queued by the first ends the loop after the second.
+             Join({{pollKeyDown, snapshot}, toggle, {pollKeyDown, snapshot, pollKeyDown, snapshot},
+                   lastFrame})},
+        // Both down: each key-down asks to quit; F1's own switches. The quit
+        // queued by the first ends the loop after the second.
         Keys{"EscapeAndF1", {}, {fake::KeyDown(SDLK_ESCAPE), fake::KeyDown(SDLK_F1)}, 0, false,
-             Join({{pollKeyDown, snapshot, pushQuit}, toggle, {pollKeyDown, snapshot, pushQuit},
-                   toggle, {pollQuit}})},
+             Join({{pollKeyDown, snapshot, pushQuit, pollKeyDown, snapshot, pushQuit}, toggle,
+                   {pollQuit}})},
         Keys{"AnyKeyWhileEscapeHeld", {SDLK_ESCAPE}, {fake::KeyDown(SDLK_SPACE)}, 0, false,
              {pollKeyDown, snapshot, pushQuit, pollQuit}},
+        // F1's press was handled long ago: another key switches nothing.
         Keys{"AnyKeyWhileF1Held", {SDLK_F1}, {fake::KeyDown(SDLK_q)}, 0, false,
-             Join({{pollKeyDown, snapshot}, toggle, lastFrame})},
+             Join({{pollKeyDown, snapshot}, lastFrame})},
         // A tap released before its key-down is handled still counts: the
-        // snapshot says "up", the event names the key.
+        // snapshot says "up", the event names the key, its key-up follows.
         Keys{"EscapeTapAlreadyReleased", {},
              {fake::KeyDown(SDLK_ESCAPE), fake::KeyUp(SDLK_ESCAPE)}, 0, false,
-             {pollKeyDown, snapshot, pushQuit, "SDL_PollEvent -> SDL_KEYUP", pollQuit}},
+             {pollKeyDown, snapshot, Peek(1), pushQuit, pollKeyUp, pollQuit}},
         Keys{"F1TapAlreadyReleased", {}, {fake::KeyDown(SDLK_F1), fake::KeyUp(SDLK_F1)}, 0, false,
-             Join({{pollKeyDown, snapshot}, toggle, {"SDL_PollEvent -> SDL_KEYUP"}, lastFrame})},
+             Join({{pollKeyDown, snapshot, Peek(1)}, toggle, {pollKeyUp}, lastFrame})},
         // Two taps of F1 both switch: there and back.
         Keys{"TwoF1TapsAlreadyReleased", {},
              {fake::KeyDown(SDLK_F1), fake::KeyUp(SDLK_F1), fake::KeyDown(SDLK_F1),
               fake::KeyUp(SDLK_F1)},
              0, false,
-             Join({{pollKeyDown, snapshot}, toggle, {"SDL_PollEvent -> SDL_KEYUP"},
-                   {pollKeyDown, snapshot}, toggle, {"SDL_PollEvent -> SDL_KEYUP"}, lastFrame})},
+             Join({{pollKeyDown, snapshot, Peek(3)}, toggle, {pollKeyUp},
+                   {pollKeyDown, snapshot, Peek(1)}, toggle, {pollKeyUp}, lastFrame})},
+        // The compatibility library's repeat, re-armed after the key-up once
+        // unicode translation is on: no press made these, and they reach
+        // nobody.
+        Keys{"RepeatsAfterF1sKeyUp", {},
+             {fake::KeyDown(SDLK_F1), fake::KeyUp(SDLK_F1), fake::Repeat(SDLK_F1),
+              fake::Repeat(SDLK_F1)},
+             0, false,
+             Join({{pollKeyDown, snapshot, Peek(3)}, toggle,
+                   {pollKeyUp, pollKeyDown, snapshot, Peek(1), pollKeyDown, snapshot, Peek(0)},
+                   lastFrame})},
+        Keys{"RepeatsAfterEscapesKeyUp", {},
+             {fake::KeyDown(SDLK_ESCAPE), fake::KeyUp(SDLK_ESCAPE), fake::Repeat(SDLK_ESCAPE)}, 0,
+             false,
+             {pollKeyDown, snapshot, Peek(2), pushQuit, pollKeyUp, pollKeyDown, snapshot, Peek(1),
+              pollQuit}},
         // Held and named at once: one request, not two.
         Keys{"EscapeHeldAndNamed", {SDLK_ESCAPE}, {fake::KeyDown(SDLK_ESCAPE)}, 0, false,
              {pollKeyDown, snapshot, pushQuit, pollQuit}},
         // Another key, with Escape and F1 up: nothing.
         Keys{"AnotherKeyTapAlreadyReleased", {}, {fake::KeyDown(SDLK_a), fake::KeyUp(SDLK_a)}, 0,
-             false, Join({{pollKeyDown, snapshot, "SDL_PollEvent -> SDL_KEYUP"}, lastFrame})},
+             false, Join({{pollKeyDown, snapshot, Peek(1), pollKeyUp}, lastFrame})},
         // Without a snapshot the key the event names still acts.
         Keys{"NoSnapshot", {}, {fake::KeyDown(SDLK_ESCAPE)}, 0, true,
              {pollKeyDown, snapshot, pushQuit, pollQuit}},
         Keys{"NoSnapshotAnotherKey", {}, {fake::KeyDown(SDLK_a)}, 0, true,
              Join({{pollKeyDown, snapshot}, lastFrame})}),
     [](const testing::TestParamInfo<Keys>& info) { return info.param.name; });
+
+// A program that takes Escape, F1 and the close gets them in OnEvent, and
+// the skeleton does nothing with them; a signal still ends the loop, at the
+// quit SDL makes of it.
+TEST(EventLoop, KeysAndTheCloseTakenByTheProgramReachOnlyItsOnEvent)
+{
+    Begin();
+    fake::Queue({fake::KeyDown(SDLK_ESCAPE), fake::KeyDown(SDLK_F1), fake::OfType(SDL_QUIT),
+                 fake::Resize(800, 600)});
+    const ChildResult run = RunInChild([] {
+        // SDL's answer to the quit signals taken in under the start's watch,
+        // as the window opens.
+        WatchStart();
+        StartSdlVideoWatched(false);
+        EndStartWatch();
+        settings.takesEscape = settings.takesF1 = settings.takesClose = true;
+        recordingOnEvent = true;
+        duringFrame = [] { raise(SIGTERM); };
+        RunEventLoop();
+    });
+    EXPECT_EQ(run.calls,
+              Join({{"SDL_InitSubSystem(0x20), XCOMPOSEFILE names a table without sequences",
+                     pollKeyDown, snapshot, "OnEvent(SDL_KEYDOWN)", "OnEvent(&SDL_KEYDOWN)",
+                     pollKeyDown, snapshot, "OnEvent(SDL_KEYDOWN)", "OnEvent(&SDL_KEYDOWN)",
+                     pollQuit, "OnEvent(SDL_QUIT)", "OnEvent(&SDL_QUIT)"},
+                    followResize,
+                    {"OnEvent(SDL_VIDEORESIZE)", "OnEvent(&SDL_VIDEORESIZE)", pollNone,
+                     "DrawFrame(surface)", "SDL_GL_SwapBuffers", "<out of input>", pollQuit,
+                     "OnEvent(SDL_QUIT)", "OnEvent(&SDL_QUIT)", "<returned>"}}));
+}
+
+TEST(EventLoop, AQuitRequestEndsTheLoopWhereTheProgramTakesTheClose)
+{
+    Begin();
+    fake::Queue({fake::OfType(SDL_QUIT)});
+    const ChildResult run = RunInChild([] {
+        settings.takesClose = true;
+        duringFrame = RequestQuit;
+        RunEventLoop();
+    });
+    EXPECT_EQ(run.calls, (Calls{pollQuit, pollNone, "DrawFrame(surface)", pushQuit,
+                                "SDL_GL_SwapBuffers", "<out of input>", pollQuit, "<returned>"}));
+}
 
 TEST(EventLoop, AQuitRequestThatCannotBePostedEndsTheProgram)
 {

@@ -1,0 +1,18 @@
+// SDL2 beneath the compatibility library, for what that library does not
+// pass on. Nothing here works on the classic library: ask
+// LinkedToClassicSdl first.
+#pragma once
+
+namespace vantrel {
+
+// The function `name` of the SDL2 the library loaded; null where none is.
+void* Sdl2Function(const char* name);
+
+// The OpenGL drawable's size as SDL2 has it; false before the window opens.
+bool Sdl2DrawableSize(int* width, int* height);
+
+// Sets the swap interval through SDL2 and answers the one in force, or -1
+// with SDL's error set.
+int Sdl2SetSwapInterval(int interval);
+
+} // namespace vantrel

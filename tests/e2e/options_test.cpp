@@ -1,0 +1,250 @@
+// The tests' own C program: what it asks for before the window opens and
+// at run time is what it gets, the keys and the close it takes reach it
+// alone, and F1 held in a program that takes text switches once, with no
+// key-down after its key-up.
+#include "on_desktop.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+#include <array>
+#include <csignal>
+#include <chrono>
+#include <cstring>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// How many lines of the output begin with `start`.
+int CountLines(const std::string& output, const std::string& start)
+{
+    int count = 0;
+    for (size_t at = output.find(start); at != std::string::npos; at = output.find(start, at + 1)) {
+        count += at == 0 || output[at - 1] == '\n';
+    }
+    return count;
+}
+
+// A close ends the program with status 0, as it does where the program
+// does not take it.
+void ExpectEndsOnAClose(Desktop& desktop, Process& program, Window window)
+{
+    AskToClose(desktop, window);
+    ASSERT_TRUE(WaitForExit(program, exitBound)) << "the program did not end";
+    EXPECT_EQ(program.status, 0);
+}
+
+// The first `count` 32-bit values of the window's property `name`, as
+// many as it has.
+std::vector<long> PropertyValues(Desktop& desktop, Window window, const char* name, long count)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long got = 0;
+    unsigned long left = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(desktop.x, window, XInternAtom(desktop.x, name, False), 0, count, False,
+                       AnyPropertyType, &type, &format, &got, &left, &data);
+    std::vector<long> values;
+    if (data && format == 32) {
+        values.resize(got);
+        memcpy(values.data(), data, got * sizeof(long));
+    }
+    if (data) {
+        XFree(data);
+    }
+    return values;
+}
+
+// The icon set in PrepareWindow, 16 pixels square, as a window manager
+// finds it: EWMH's property (SDL2's), or the ICCCM hints' pixmap (the
+// classic library's). Either library may set an icon of its own.
+bool HasItsIcon(Desktop& desktop, Window window)
+{
+    const std::vector<long> icon = PropertyValues(desktop, window, "_NET_WM_ICON", 2);
+    std::array<long, 2> size = {};
+    if (icon.size() == 2) {
+        size = {icon[0], icon[1]};
+    }
+    XWMHints* hints = XGetWMHints(desktop.x, window);
+    if (hints && (hints->flags & IconPixmapHint)) {
+        Window root = 0;
+        int x = 0;
+        int y = 0;
+        unsigned width = 0;
+        unsigned height = 0;
+        unsigned border = 0;
+        unsigned depth = 0;
+        XGetGeometry(desktop.x, hints->icon_pixmap, &root, &x, &y, &width, &height, &border,
+                     &depth);
+        size = {size[0] ? size[0] : width, size[1] ? size[1] : height};
+    }
+    if (hints) {
+        XFree(hints);
+    }
+    return size[0] == 16 && size[1] == 16;
+}
+
+TEST_F(OnDesktop, GetsTheIconStencilAndSwapIntervalItAskedFor)
+{
+    Launch();
+    const Window window = AwaitWindow();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(HasItsIcon(desktop, window));
+    EXPECT_TRUE(WaitUntil([&] { return CountLines(ReadFile(program.outputPath), "drawable") == 1; },
+                          changeBound));
+    const std::string output = ReadFile(program.outputPath);
+    EXPECT_NE(output.find("stencil 8\n"), std::string::npos) << output;
+    // Where the driver has swap control (Xvfb's GLX has none) the interval
+    // obtained is the one asked for, and SDL reports it too.
+    int obtained = -2;
+    int reported = -2;
+    const size_t swap = output.find("swap interval ");
+    ASSERT_NE(swap, std::string::npos) << output;
+    ASSERT_EQ(sscanf(output.c_str() + swap, "swap interval %d, SDL says %d", &obtained, &reported),
+              2);
+    if (obtained >= 0) {
+        EXPECT_EQ(obtained, 1);
+        EXPECT_EQ(reported, obtained);
+    }
+    EXPECT_NE(output.find("drawable 640x480\n"), std::string::npos) << output;
+    ExpectEndsOnAClose(desktop, program, window);
+}
+
+TEST_F(OnDesktop, HoldingF1WithTextTakenSwitchesOnceAndRepeatsNothingAfterItsKeyUp)
+{
+    Launch();
+    const Window window = AwaitWindow();
+    ASSERT_TRUE(window);
+    Focus(window);
+    // Held past the repeat's delay: once fullscreen, the window stays so.
+    SetKey(desktop, XK_F1, true);
+    Flush(desktop);
+    bool covered = false;
+    bool uncoveredAgain = false;
+    const auto release = std::chrono::steady_clock::now() + Milliseconds(900);
+    while (std::chrono::steady_clock::now() < release) {
+        const bool coversNow = CoversTheScreen();
+        uncoveredAgain = uncoveredAgain || (covered && !coversNow);
+        covered = covered || coversNow;
+        std::this_thread::sleep_for(Milliseconds(30));
+    }
+    SetKey(desktop, XK_F1, false);
+    Flush(desktop);
+    std::this_thread::sleep_for(Milliseconds(1500));
+    EXPECT_TRUE(covered && CoversTheScreen()) << "F1 did not switch to fullscreen";
+    EXPECT_FALSE(uncoveredAgain) << "the window switched more than once";
+    const std::string output = ReadFile(program.outputPath);
+    const size_t up = output.rfind("up 282\n");
+    ASSERT_NE(up, std::string::npos) << output;
+    EXPECT_EQ(output.find("down 282", up), std::string::npos) << "F1 repeated after its key-up:\n"
+                                                              << output;
+    PressKey(desktop, XK_Escape);
+    ASSERT_TRUE(WaitForExit(program, exitBound)) << "the program did not end";
+    EXPECT_EQ(program.status, 0);
+}
+
+// The drawable's size asked at any moment is the one the viewport last
+// got: after a resize, and fullscreen (where the classic library keeps the
+// drawable at its size, centred).
+TEST_F(OnDesktop, TheDrawablesSizeIsTheViewportsAtAnyMoment)
+{
+    Launch();
+    const Window window = AwaitWindow();
+    ASSERT_TRUE(window);
+    Focus(window);
+    const auto lastViewport = [&] {
+        const std::string output = ReadFile(program.outputPath);
+        const size_t at = output.rfind("viewport ");
+        // The window shows before its first viewport is printed.
+        return at == std::string::npos ? std::string()
+                                       : output.substr(at + 9, output.find('\n', at) - at - 9);
+    };
+    const auto drawableIs = [&](const std::string& size) {
+        PressKey(desktop, XK_d);
+        return WaitUntil(
+            [&] { return ReadFile(program.outputPath).rfind("drawable now " + size + "\n") !=
+                         std::string::npos; },
+            changeBound);
+    };
+    Resize(desktop, window, 800, 500);
+    ASSERT_TRUE(WaitUntil([&] { return lastViewport() == "800x500"; }, changeBound))
+        << ReadFile(program.outputPath);
+    EXPECT_TRUE(drawableIs("800x500")) << ReadFile(program.outputPath);
+    PressKey(desktop, XK_F1);
+    ASSERT_TRUE(WaitUntil([&] { return CoversTheScreen(); }, changeBound));
+    std::this_thread::sleep_for(Milliseconds(300)); // the viewport follows
+    EXPECT_TRUE(drawableIs(lastViewport())) << ReadFile(program.outputPath);
+    PressKey(desktop, XK_Escape);
+    ASSERT_TRUE(WaitForExit(program, exitBound)) << "the program did not end";
+    EXPECT_EQ(program.status, 0);
+}
+
+TEST_F(OnDesktop, EscapeAndTheCloseTakenReachTheProgramAlone)
+{
+    Launch({"-takes"});
+    const Window window = AwaitWindow();
+    ASSERT_TRUE(window);
+    Focus(window);
+    PressKey(desktop, XK_Escape);
+    AskToClose(desktop, window);
+    EXPECT_TRUE(WaitUntil([&] { return CountLines(ReadFile(program.outputPath), "quit") == 1; },
+                          changeBound));
+    EXPECT_FALSE(WaitForExit(program, Milliseconds(500))) << ReadFile(program.outputPath);
+    EXPECT_EQ(CountLines(ReadFile(program.outputPath), "down 27"), 1);
+    PressKey(desktop, XK_q); // the program's own quit
+    ASSERT_TRUE(WaitForExit(program, exitBound)) << "the program did not end";
+    EXPECT_EQ(program.status, 0);
+}
+
+} // namespace
+
+namespace {
+
+// The Motif hints' decorations, which both libraries clear for a window
+// without a frame (SDL_NOFRAME); -1 where the window has none.
+long MotifDecorations(Desktop& desktop, Window window)
+{
+    const std::vector<long> hints = PropertyValues(desktop, window, "_MOTIF_WM_HINTS", 5);
+    return hints.size() >= 3 && (hints[0] & 2) ? hints[2] : -1; // MWM_HINTS_DECORATIONS
+}
+
+// Settings changed from the command line before the window opens: it opens
+// fullscreen, or without a frame.
+TEST_F(OnDesktop, OpensFullscreenWhenItsOptionSaysSo)
+{
+    Launch({"-fullscreen"});
+    const Window window = AwaitWindow();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(WaitUntil([&] { return CoversTheScreen(); }, changeBound));
+    EXPECT_NE(MotifDecorations(desktop, window), 0);
+    ExpectEndsOnAClose(desktop, program, window);
+}
+
+TEST_F(OnDesktop, OpensWithoutAFrameWhenItsOptionSaysSo)
+{
+    Launch({"-noframe"});
+    const Window window = AwaitWindow();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(MotifDecorations(desktop, window), 0);
+    EXPECT_FALSE(CoversTheScreen());
+    ExpectEndsOnAClose(desktop, program, window);
+}
+
+// SDL makes a quit of SIGTERM as of a close: where the program takes the
+// close, the signal still ends it.
+TEST_F(OnDesktop, SigtermEndsAProgramThatTakesTheClose)
+{
+    Launch({"-takes"});
+    ASSERT_TRUE(AwaitWindow());
+    kill(program.pid, SIGTERM);
+    ASSERT_TRUE(WaitForExit(program, exitBound)) << "the program did not end";
+    EXPECT_EQ(program.status, 0);
+    EXPECT_EQ(CountLines(ReadFile(program.outputPath), "quit"), 1);
+}
+
+} // namespace
