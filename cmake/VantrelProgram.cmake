@@ -1,7 +1,7 @@
 # vantrel_add_program(NAME [CAPTION text] SOURCES hook sources...
 #                     [WIDTH pixels] [HEIGHT pixels] [DEPTH_BITS bits]
 #                     [SAMPLES count] [SWAP_INTERVAL frames] [STEREO ON|OFF]
-#                     [TEXT_INPUT])
+#                     [TEXT_INPUT] [FULLSCREEN_CHANGES_MODE])
 #
 # Declares an executable made of the skeleton (entry, start-up, event loop,
 # video surface) and the program's own hook sources, which include
@@ -23,11 +23,16 @@
 # nothing. It is known before SDL starts, which reads the table as it
 # starts, before any hook runs.
 #
+# FULLSCREEN_CHANGES_MODE makes F1 switch the monitor to the video mode
+# nearest the window's size, as SDL 1.2's own fullscreen does. Without it
+# fullscreen covers the monitor at the mode it has, and the program draws
+# at the monitor's full resolution.
+#
 # Further sources, libraries and options go on the target as usual:
 #   target_sources(NAME PRIVATE ...), target_link_libraries(NAME PRIVATE ...).
 function(vantrel_add_program name)
     set(settings CAPTION WIDTH HEIGHT DEPTH_BITS SAMPLES SWAP_INTERVAL STEREO)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "TEXT_INPUT" "${settings}" "SOURCES")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "TEXT_INPUT;FULLSCREEN_CHANGES_MODE" "${settings}" "SOURCES")
     if(arg_UNPARSED_ARGUMENTS)
         message(FATAL_ERROR "vantrel_add_program: unknown arguments ${arg_UNPARSED_ARGUMENTS}")
     endif()
@@ -61,6 +66,11 @@ function(vantrel_add_program name)
     else()
         set(takes_text false)
     endif()
+    if(arg_FULLSCREEN_CHANGES_MODE)
+        set(changes_mode true)
+    else()
+        set(changes_mode false)
+    endif()
 
     # The caption as a C string literal.
     string(REPLACE "\\" "\\\\" literal "${arg_CAPTION}")
@@ -79,6 +89,7 @@ extern const int multisampleSamples = ${arg_SAMPLES};
 extern const int swapInterval = ${arg_SWAP_INTERVAL};
 extern const bool stereoTried = ${stereo};
 extern const bool programTakesText = ${takes_text};
+extern const bool fullscreenChangesMode = ${changes_mode};
 
 } // namespace vantrel
 ")

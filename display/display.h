@@ -19,6 +19,12 @@ extern const bool stereoTried;       // ask for stereo first, then mono
 // program (vantrel_add_program's TEXT_INPUT).
 extern const bool programTakesText;
 
+// Whether F1 may switch the monitor to the video mode nearest the window's
+// size, as SDL 1.2's own fullscreen does, declared with the program
+// (vantrel_add_program's FULLSCREEN_CHANGES_MODE). Otherwise fullscreen
+// covers the monitor at the mode it has.
+extern const bool fullscreenChangesMode;
+
 // Settles how SDL will reach the display; runs before SDL_Init.
 void PrepareVideoDriver();
 
@@ -75,21 +81,25 @@ void EndIfCompositorLost();
 // (a loss of SDL_APPACTIVE) or shown again (its gain), where SDL does not.
 void TellLoopWindowShown(bool shown);
 
-// Without a window manager that does fullscreen, the compatibility library
-// asks for it in vain: then the program covers the screen with its window
-// itself. True when that is the way for the next switch.
-bool FullscreenNeedsDoingByHand();
+// How the next fullscreen switch is made (display/x11_fullscreen_by_hand.cpp).
+enum class FullscreenWay {
+    library,       // SDL_WM_ToggleFullScreen: on X11 the mode changes
+    windowManager, // _NET_WM_STATE_FULLSCREEN asked of an EWMH window manager
+    byHand,        // the window moved over the screen, where nobody else would
+};
+FullscreenWay NextFullscreenWay();
+
 // Switches by moving and resizing the window; false, with SDL's error text
 // set, when it cannot.
 bool SwitchFullscreenByHand();
 
-// On the classic library through Xwayland its own fullscreen breaks the
-// compositor (display/classic_xwayland_fullscreen.cpp): there the window
-// manager is asked to switch instead, where it does fullscreen. True when
-// that is the way.
-bool FullscreenNeedsTheWindowManager();
 // Asks the window manager to switch the managed window; false, with SDL's
-// error text set, where SDL has no X11 window.
+// error text set, where SDL has no X11 window
+// (display/x11_fullscreen_by_window_manager.cpp).
 bool SwitchFullscreenThroughWindowManager();
+
+// True on the classic library through Xwayland, whose own fullscreen breaks
+// the compositor (display/classic_xwayland_fullscreen.cpp).
+bool ClassicFullscreenBreaksTheServer();
 
 } // namespace vantrel

@@ -95,12 +95,18 @@ void SwitchFullscreen()
 {
     SDL_Surface* surface = SDL_GetVideoSurface();
     bool switched = false;
-    if (surface && FullscreenNeedsDoingByHand()) {
-        switched = SwitchFullscreenByHand();
-    } else if (surface && FullscreenNeedsTheWindowManager()) {
-        switched = SwitchFullscreenThroughWindowManager();
-    } else if (surface) {
-        switched = SDL_WM_ToggleFullScreen(surface) == 1;
+    if (surface) {
+        switch (NextFullscreenWay()) {
+        case FullscreenWay::byHand:
+            switched = SwitchFullscreenByHand();
+            break;
+        case FullscreenWay::windowManager:
+            switched = SwitchFullscreenThroughWindowManager();
+            break;
+        case FullscreenWay::library:
+            switched = SDL_WM_ToggleFullScreen(surface) == 1;
+            break;
+        }
     }
     if (!switched) {
         printf("Unable to toggle fullscreen: %s\n", SDL_GetError());

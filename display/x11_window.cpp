@@ -21,6 +21,11 @@ bool GetSdlX11Window(SdlX11Window& x11)
     return true;
 }
 
+Window TopLevelWindow(const SdlX11Window& x11)
+{
+    return x11.wmWindow ? x11.wmWindow : x11.window;
+}
+
 void LockSdlX11(const SdlX11Window& x11)
 {
     if (x11.lock) {

@@ -36,9 +36,15 @@ struct Desktop {
 // for it.
 enum class WindowManagerProgram { openbox, mutter };
 
+// The X servers a desktop can run: Xvfb, whose screen has one video mode,
+// or Xorg with the dummy driver, whose monitor has a list of them as a
+// laptop's panel has (xdriver/screen_modes.h).
+enum class XServerProgram { xvfb, xorgWithModes };
+
 struct DesktopOptions {
+    XServerProgram server = XServerProgram::xvfb;
     std::vector<std::string> serverArguments; // e.g. {"-extension", "GLX"}
-    std::string screen = "1024x768x24";
+    std::string screen = "1024x768x24";       // WxHxD; Xorg's depth is 24
     bool windowManager = true;
     WindowManagerProgram program = WindowManagerProgram::openbox;
 };

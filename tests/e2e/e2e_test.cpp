@@ -2,6 +2,7 @@
 // real X server with a real window manager. Every check is what a user
 // would see.
 #include "on_desktop.h"
+#include "screen_modes.h"
 
 #include <X11/keysym.h>
 
@@ -266,5 +267,52 @@ TEST_F(OnDesktopWithoutAWindowManager, F1SwitchesToFullscreenAndBack)
     ASSERT_FALSE(CoversTheScreen());
     ExpectF1SwitchesToFullscreenAndBack(window);
 }
+
+// A laptop's panel has a list of video modes, where Xvfb's screen has one:
+// fullscreen covers the monitor at the mode it has, with or without a
+// window manager, and the mode the user chose stays.
+class OnAMonitorWithModes : public OnDesktop, public testing::WithParamInterface<bool> {
+protected:
+    DesktopOptions Options() override
+    {
+        DesktopOptions options = OnDesktop::Options();
+        options.server = XServerProgram::xorgWithModes;
+        options.screen = "1920x1080x24";
+        options.windowManager = GetParam();
+        return options;
+    }
+};
+
+TEST_P(OnAMonitorWithModes, F1CoversTheMonitorAtItsModeAndComesBack)
+{
+    const std::vector<Monitor> modes = ActiveModes(desktop.x);
+    ASSERT_EQ(modes, std::vector<Monitor>({{0, 0, 1920, 1080}}));
+    Launch();
+    const Window window = AwaitWindow();
+    ASSERT_TRUE(window);
+    Focus(window);
+    PressKey(desktop, XK_F1);
+    // The drawable too, where the library has one of its own: the picture
+    // is drawn at the monitor's full resolution.
+    EXPECT_TRUE(WaitUntil([&] { return FollowedTo(window, 1920, 1080) && CoversTheScreen(); },
+                          changeBound))
+        << "the program does not cover the monitor with a 1920x1080 window after F1";
+    EXPECT_EQ(ActiveModes(desktop.x), modes) << "F1 changed the monitor's mode";
+    ASSERT_TRUE(Running(program));
+
+    PressKey(desktop, XK_F1);
+    EXPECT_TRUE(WaitUntil([&] { return FollowedTo(window, firstWidth, firstHeight); },
+                          changeBound))
+        << "the " << firstWidth << "x" << firstHeight << " window is not back after the second F1";
+    EXPECT_EQ(ActiveModes(desktop.x), modes);
+    Focus(window);
+    PressKey(desktop, XK_Escape);
+    ExpectQuitsCleanly();
+}
+
+INSTANTIATE_TEST_SUITE_P(OnDesktop, OnAMonitorWithModes, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "WithAWindowManager" : "WithoutAWindowManager";
+                         });
 
 } // namespace

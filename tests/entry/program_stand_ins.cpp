@@ -32,6 +32,7 @@ void StopApp()
 namespace vantrel {
 
 extern const bool programTakesText = false;
+extern const bool fullscreenChangesMode = false;
 
 void PrepareVideoDriver()
 {

@@ -70,7 +70,8 @@ struct Script {
     enum class Loss { never, inSdlPump, inSwap } compositorLoss = Loss::never;
 };
 
-// The windows SDL_GetWMInfo names, and the screen the fake X server has.
+// The windows SDL_GetWMInfo names (the managed one on the classic library
+// only, as the real ones do), and the screen the fake X server has.
 const unsigned long sdlWindow = 0x200;
 const unsigned long managedWindow = 0x201;
 const unsigned long wmCheckWindow = 0x300;

@@ -224,7 +224,7 @@ Status XGetWindowAttributes(Display* /*display*/, Window window, XWindowAttribut
     attributes->width = 640;
     attributes->height = 480;
     attributes->root = 0x1;
-    return window == fake::sdlWindow;
+    return window == fake::sdlWindow || window == fake::managedWindow;
 }
 
 int XMoveResizeWindow(Display* /*display*/, Window window, int x, int y, unsigned width,

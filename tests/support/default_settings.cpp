@@ -11,5 +11,6 @@ extern const int multisampleSamples = 0;
 extern const int swapInterval = 0;
 extern const bool stereoTried = true;
 extern const bool programTakesText = false;
+extern const bool fullscreenChangesMode = false;
 
 } // namespace vantrel

@@ -169,18 +169,24 @@ fake::Script OnXwayland(fake::Script script)
     return script;
 }
 
-const Calls toggledTwice = {
-    "SDL_GetVideoSurface -> surface", "SDL_WM_ToggleFullScreen(surface) -> 1",
-    "SDL_GetVideoSurface -> surface", "SDL_WM_ToggleFullScreen(surface) -> 1"};
-const Calls byHandTwice = {
-    "SDL_GetVideoSurface -> surface", "XMoveResizeWindow(0x200, 0, 0, 1024, 768)",
-    "XRaiseWindow(0x200)", "XFlush",
-    "SDL_GetVideoSurface -> surface", "XMoveResizeWindow(0x200, 10, 20, 640, 480)", "XFlush"};
+// The top-level window moved over the whole screen and back: the drawable
+// on the compatibility library, the managed window on the classic one.
+Calls ByHandTwice(const std::string& window)
+{
+    return {"SDL_GetVideoSurface -> surface",
+            "XMoveResizeWindow(" + window + ", 0, 0, 1024, 768)", "XRaiseWindow(" + window + ")",
+            "XFlush", "SDL_GetVideoSurface -> surface",
+            "XMoveResizeWindow(" + window + ", 10, 20, 640, 480)", "XFlush"};
+}
+const Calls byHandTwice = ByHandTwice("0x200");
 
-const std::string askedForFullscreen =
-    "XSendEvent(0x1, 0x180000, _NET_WM_STATE to 0x201: 2 _NET_WM_STATE_FULLSCREEN, source 1)";
-const Calls askedTwice = {"SDL_GetVideoSurface -> surface", askedForFullscreen, "XFlush",
-                          "SDL_GetVideoSurface -> surface", askedForFullscreen, "XFlush"};
+Calls AskedTwice(const std::string& window)
+{
+    const std::string asked = "XSendEvent(0x1, 0x180000, _NET_WM_STATE to " + window +
+                              ": 2 _NET_WM_STATE_FULLSCREEN, source 1)";
+    return {"SDL_GetVideoSurface -> surface", asked, "XFlush",
+            "SDL_GetVideoSurface -> surface", asked, "XFlush"};
+}
 
 class SwitchFullscreenByHandTest : public testing::TestWithParam<ByHand> {};
 
@@ -203,7 +209,10 @@ TEST_P(SwitchFullscreenByHandTest, CoversTheScreenAndGoesBackWhereNobodyElseWoul
 INSTANTIATE_TEST_SUITE_P(
     Display, SwitchFullscreenByHandTest,
     testing::Values(
-        ByHand{"WindowManager", Desktop(60, true), toggledTwice},
+        // Both libraries' own fullscreen changes the mode: an EWMH window
+        // manager covers the monitor at the mode it has.
+        ByHand{"WindowManager", Desktop(60, true), AskedTwice("0x200")},
+        ByHand{"ClassicWindowManager", Desktop(15, true), AskedTwice("0x201")},
         ByHand{"NoWindowManager", Desktop(60, false), byHandTwice},
         // A window manager that died leaves the root naming a window that
         // is gone.
@@ -211,15 +220,13 @@ INSTANTIATE_TEST_SUITE_P(
                byHandTwice},
         ByHand{"WindowManagerWithoutFullscreen",
                Desktop(60, true, {{"_NET_SUPPORTED", {}}}), byHandTwice},
-        // The classic library covers the screen with a window of its own.
-        ByHand{"ClassicNoWindowManager", Desktop(15, false), toggledTwice},
-        // Through Xwayland the classic library's own fullscreen breaks the
-        // compositor: the window manager (the compositor) is asked instead,
-        // and the switch back is a toggle of the state it keeps.
-        ByHand{"ClassicOnXwayland", OnXwayland(Desktop(15, true)), askedTwice},
+        ByHand{"ClassicNoWindowManager", Desktop(15, false), ByHandTwice("0x201")},
+        // Through Xwayland the window manager is the compositor; the switch
+        // back is a toggle of the state it keeps.
+        ByHand{"ClassicOnXwayland", OnXwayland(Desktop(15, true)), AskedTwice("0x201")},
         ByHand{"ClassicOnXwaylandWithoutAWindowManager", OnXwayland(Desktop(15, false)),
-               toggledTwice},
-        ByHand{"CompatOnXwayland", OnXwayland(Desktop(60, true)), toggledTwice}),
+               ByHandTwice("0x201")},
+        ByHand{"CompatOnXwayland", OnXwayland(Desktop(60, true)), AskedTwice("0x200")}),
     [](const testing::TestParamInfo<ByHand>& info) { return info.param.name; });
 
 TEST(Display, NotOnX11FullscreenIsSdlsAndItsRefusalIsReported)

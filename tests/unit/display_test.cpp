@@ -132,7 +132,10 @@ class SwitchFullscreenTest : public testing::TestWithParam<Switch> {};
 TEST_P(SwitchFullscreenTest, TogglesOrReportsAndGoesOn)
 {
     const Switch& fullscreen = GetParam();
+    // The library's own switch, as on Wayland, where SDL has no X11 window
+    // (on X11: desktop_display_test.cpp).
     fake::Script script;
+    script.wmInfoAvailable = false;
     script.videoModeSet = fullscreen.videoModeSet;
     script.toggleResult = fullscreen.toggleResult;
     fake::Reset(script, "no video mode has been set");

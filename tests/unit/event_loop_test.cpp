@@ -25,7 +25,11 @@ const std::string pollQuit = "SDL_PollEvent -> SDL_QUIT";
 const std::string pollKeyDown = "SDL_PollEvent -> SDL_KEYDOWN";
 const std::string snapshot = "SDL_GetKeyState(NULL)";
 const std::string pushQuit = "SDL_PushEvent(SDL_QUIT) -> 0";
-const Calls toggle = {"SDL_GetVideoSurface -> surface", "SDL_WM_ToggleFullScreen(surface) -> 1"};
+// F1 on X11 under a window manager: the window manager asked to switch.
+const Calls toggle = {"SDL_GetVideoSurface -> surface",
+                      "XSendEvent(0x1, 0x180000, _NET_WM_STATE to 0x200: 2 "
+                      "_NET_WM_STATE_FULLSCREEN, source 1)",
+                      "XFlush"};
 const Calls frame = {"DrawFrame(surface)", "SDL_GL_SwapBuffers"};
 const Calls lastFrame = {pollNone, "DrawFrame(surface)", "SDL_GL_SwapBuffers", "<out of input>",
                          pollQuit};
@@ -320,8 +324,10 @@ TEST(EventLoop, AQuitRequestThatCannotBePostedEndsTheProgram)
 
 TEST(EventLoop, ARefusedFullscreenSwitchIsReportedAndTheLoopGoesOn)
 {
+    // The library's own switch, as on Wayland, where SDL has no X11 window.
     fake::Script script;
     script.toggleResult = 0;
+    script.wmInfoAvailable = false;
     Begin(script);
     fake::Queue({fake::KeyDown(SDLK_F1)});
     const ChildResult run = RunInChild(RunEventLoop);
