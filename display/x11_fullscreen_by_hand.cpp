@@ -3,9 +3,10 @@
 // success whether or not anyone answers; the classic library switches the
 // monitor's mode. Kiosk set-ups run with no window manager at all. There
 // the window's own geometry is the client's to set: the program moves its
-// window over the whole screen, raises it, and puts it back where it was on
-// the next switch.
+// window over the monitor that holds most of it, raises it, and puts it
+// back where it was on the next switch.
 #include "display/display.h"
+#include "display/x11_monitors.h"
 #include "display/x11_property.h"
 #include "display/x11_window.h"
 
@@ -53,8 +54,10 @@ bool CoverScreen(Display* display, Window window)
     savedY = attributes.y;
     savedWidth = attributes.width;
     savedHeight = attributes.height;
-    XMoveResizeWindow(display, window, 0, 0, WidthOfScreen(attributes.screen),
-                      HeightOfScreen(attributes.screen));
+    // One monitor of two side by side, not the seam between them.
+    const MonitorArea monitor = MonitorHoldingMostOf(display, window, attributes);
+    XMoveResizeWindow(display, window, monitor.x, monitor.y, static_cast<unsigned>(monitor.width),
+                      static_cast<unsigned>(monitor.height));
     XRaiseWindow(display, window);
     return true;
 }

@@ -482,6 +482,12 @@ void Resize(Desktop& desktop, Window window, int width, int height)
     XFlush(desktop.x);
 }
 
+void Move(Desktop& desktop, Window window, int x, int y)
+{
+    XMoveWindow(desktop.x, window, x, y);
+    XFlush(desktop.x);
+}
+
 void SetBackgroundColour(Desktop& desktop, Window window, unsigned long pixel)
 {
     XSetWindowBackground(desktop.x, window, pixel);

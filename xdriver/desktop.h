@@ -117,6 +117,7 @@ void Close(Desktop& desktop, Window window);
 void AskToClose(Desktop& desktop, Window window);
 void Iconify(Desktop& desktop, Window window);
 void Resize(Desktop& desktop, Window window, int width, int height);
+void Move(Desktop& desktop, Window window, int x, int y);
 
 // Requests any client can make of another's window, as a buggy or hostile
 // client, or a dying compositor's, would.

@@ -65,6 +65,41 @@ std::ostream& operator<<(std::ostream& out, const Monitor& monitor)
     return out << monitor.width << "x" << monitor.height << "+" << monitor.x << "+" << monitor.y;
 }
 
+namespace {
+
+void SetMonitor(Display* x, const char* name, int left, int width, RROutput output)
+{
+    XRRMonitorInfo* monitor = XRRAllocateMonitor(x, output ? 1 : 0);
+    const int height = DisplayHeight(x, DefaultScreen(x));
+    monitor->name = XInternAtom(x, name, False);
+    monitor->x = left;
+    monitor->width = width;
+    monitor->height = height;
+    // 96 dots an inch.
+    monitor->mwidth = width * 254 / 960;
+    monitor->mheight = height * 254 / 960;
+    if (output) {
+        monitor->outputs[0] = output;
+    }
+    XRRSetMonitor(x, DefaultRootWindow(x), monitor);
+    XRRFreeMonitors(monitor);
+}
+
+} // namespace
+
+void SplitIntoTwoMonitors(Display* x)
+{
+    XRRScreenResources* resources = XRRGetScreenResourcesCurrent(x, DefaultRootWindow(x));
+    const RROutput first = resources && resources->noutput > 0 ? resources->outputs[0] : 0;
+    if (resources) {
+        XRRFreeScreenResources(resources);
+    }
+    const int half = DisplayWidth(x, DefaultScreen(x)) / 2;
+    SetMonitor(x, "left", 0, half, first);
+    SetMonitor(x, "right", half, half, 0);
+    XSync(x, False);
+}
+
 std::vector<Monitor> ActiveModes(Display* x)
 {
     std::vector<Monitor> modes;

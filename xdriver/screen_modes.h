@@ -28,6 +28,11 @@ struct Monitor {
 
 std::ostream& operator<<(std::ostream& out, const Monitor& monitor);
 
+// Makes the screen two monitors side by side, each half as wide, as
+// `xrandr --setmonitor` does: the left one on the screen's first output (in
+// place of the monitor it made), the right one on none.
+void SplitIntoTwoMonitors(Display* x);
+
 // The CRTCs that drive an output, each at its mode: a mode switch shows
 // here even where the screen keeps its size (the classic library's XVidMode).
 std::vector<Monitor> ActiveModes(Display* x);

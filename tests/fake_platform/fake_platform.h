@@ -22,6 +22,11 @@ namespace fake {
 
 using Events = std::vector<SDL_Event>;
 
+// A monitor's area on the screen, as XRandR names it.
+struct Monitor {
+    int x, y, width, height;
+};
+
 struct Script {
     int initResult = 0;
     int keyRepeatResult = 0;
@@ -55,6 +60,8 @@ struct Script {
     // The names of the X server's outputs, as XRandR reports them; an
     // Xwayland's are XWAYLAND0 and on.
     std::vector<std::string> outputNames = {"screen"};
+    // The monitors XRandR names; none, as before XRandR 1.5, unless given.
+    std::vector<Monitor> monitors;
     // The size XGetGeometry reports for any window.
     unsigned windowWidth = 640, windowHeight = 480;
     // SDL2 beneath the compatibility library has its window on a Wayland

@@ -169,12 +169,13 @@ fake::Script OnXwayland(fake::Script script)
     return script;
 }
 
-// The top-level window moved over the whole screen and back: the drawable
-// on the compatibility library, the managed window on the classic one.
-Calls ByHandTwice(const std::string& window)
+// The top-level window moved over the whole screen (or the monitor given)
+// and back: the drawable on the compatibility library, the managed window
+// on the classic one.
+Calls ByHandTwice(const std::string& window, const std::string& covered = "0, 0, 1024, 768")
 {
     return {"SDL_GetVideoSurface -> surface",
-            "XMoveResizeWindow(" + window + ", 0, 0, 1024, 768)", "XRaiseWindow(" + window + ")",
+            "XMoveResizeWindow(" + window + ", " + covered + ")", "XRaiseWindow(" + window + ")",
             "XFlush", "SDL_GetVideoSurface -> surface",
             "XMoveResizeWindow(" + window + ", 10, 20, 640, 480)", "XFlush"};
 }
@@ -186,6 +187,24 @@ Calls AskedTwice(const std::string& window)
                               ": 2 _NET_WM_STATE_FULLSCREEN, source 1)";
     return {"SDL_GetVideoSurface -> surface", asked, "XFlush",
             "SDL_GetVideoSurface -> surface", asked, "XFlush"};
+}
+
+// Two monitors side by side; the window, 640x480 at (10, 20), lies more on
+// the right one (index 1).
+fake::Script OnTwoMonitors(fake::Script script)
+{
+    script.monitors = {{0, 0, 300, 768}, {300, 0, 724, 768}};
+    return script;
+}
+
+Calls AskedForTheRightMonitorTwice()
+{
+    const std::string named =
+        "XSendEvent(0x1, 0x180000, _NET_WM_FULLSCREEN_MONITORS to 0x200: 1 1 1 1, source 1)";
+    const std::string asked =
+        "XSendEvent(0x1, 0x180000, _NET_WM_STATE to 0x200: 2 _NET_WM_STATE_FULLSCREEN, source 1)";
+    return {"SDL_GetVideoSurface -> surface", named, asked, "XFlush",
+            "SDL_GetVideoSurface -> surface", named, asked, "XFlush"};
 }
 
 class SwitchFullscreenByHandTest : public testing::TestWithParam<ByHand> {};
@@ -226,7 +245,11 @@ INSTANTIATE_TEST_SUITE_P(
         ByHand{"ClassicOnXwayland", OnXwayland(Desktop(15, true)), AskedTwice("0x201")},
         ByHand{"ClassicOnXwaylandWithoutAWindowManager", OnXwayland(Desktop(15, false)),
                ByHandTwice("0x201")},
-        ByHand{"CompatOnXwayland", OnXwayland(Desktop(60, true)), AskedTwice("0x200")}),
+        ByHand{"CompatOnXwayland", OnXwayland(Desktop(60, true)), AskedTwice("0x200")},
+        // Fullscreen is for one monitor, not the seam between two.
+        ByHand{"TwoMonitors", OnTwoMonitors(Desktop(60, true)), AskedForTheRightMonitorTwice()},
+        ByHand{"TwoMonitorsNoWindowManager", OnTwoMonitors(Desktop(60, false)),
+               ByHandTwice("0x200", "300, 0, 724, 768")}),
     [](const testing::TestParamInfo<ByHand>& info) { return info.param.name; });
 
 TEST(Display, NotOnX11FullscreenIsSdlsAndItsRefusalIsReported)
