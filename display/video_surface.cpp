@@ -64,6 +64,12 @@ void OpenVideoSurface()
 
 void PresentFrame()
 {
+    int width = 0;
+    int height = 0;
+    if (FollowDrawableAlone(width, height)) {
+        NoteViewport(width, height);
+        ResizeViewport(width, height);
+    }
     WatchFramesShown();
     // Around the swap, where Mesa reads the connection: after a loss, a
     // swap or SDL's next pump on the broken connection may crash or loop.
@@ -101,6 +107,9 @@ void SwitchFullscreen()
             switched = SwitchFullscreenByHand();
             break;
         case FullscreenWay::windowManager:
+            if (LinkedToClassicSdl()) {
+                NoteFullscreenAsked();
+            }
             switched = SwitchFullscreenThroughWindowManager();
             break;
         case FullscreenWay::library:
@@ -126,7 +135,10 @@ void FollowWindowSize(int width, int height)
         // the event's size would then undo the newer one.
         ManagedWindowSizeNow(width, height);
         const Uint32 flags = windowFlags | (surface->flags & SDL_FULLSCREEN);
-        if (SDL_Surface* resized = SetModeKeepingTheKeyboard(width, height, windowDepth, flags)) {
+        SDL_Surface* resized = ResizeDrawableWhileFullscreen(width, height)
+                                   ? nullptr
+                                   : SetModeKeepingTheKeyboard(width, height, windowDepth, flags);
+        if (resized) {
             screen = resized;
             width = resized->w;
             height = resized->h;

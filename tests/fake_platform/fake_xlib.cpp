@@ -237,6 +237,13 @@ int XMoveResizeWindow(Display* /*display*/, Window window, int x, int y, unsigne
     return 1;
 }
 
+int XResizeWindow(Display* /*display*/, Window window, unsigned width, unsigned height)
+{
+    fake::Record("XResizeWindow(" + WindowName(window) + ", " + std::to_string(width) + ", " +
+                 std::to_string(height) + ")");
+    return 1;
+}
+
 int XRaiseWindow(Display* /*display*/, Window window)
 {
     fake::Record("XRaiseWindow(" + WindowName(window) + ")");

@@ -27,6 +27,7 @@ struct Following {
     int width, height;                      // the resize event's
     unsigned widthNow = 800, heightNow = 600; // the window's by the time it is handled
     Calls calls;
+    bool fullscreenByWindowManager = false; // _NET_WM_STATE holds _NET_WM_STATE_FULLSCREEN
 };
 
 void PrintTo(const Following& c, std::ostream* out)
@@ -44,6 +45,10 @@ TEST_P(FollowWindowSizeTest, SetsTheModeAgainOnTheClassicLibraryOnly)
     script.videoModeSet = true;
     script.windowWidth = following.widthNow;
     script.windowHeight = following.heightNow;
+    if (following.fullscreenByWindowManager) {
+        script.properties["_NET_WM_STATE"] = {
+            static_cast<long>(fake::AtomNamed("_NET_WM_STATE_FULLSCREEN"))};
+    }
     fake::Reset(script);
     fake::Surface()->flags = following.surfaceFlags;
     FollowWindowSize(following.width, following.height);
@@ -75,6 +80,12 @@ INSTANTIATE_TEST_SUITE_P(
         // A zero size would ask SDL for the desktop's.
         Following{"ClassicZeroSize", 15, windowed, 0, 600, 800, 600,
                   {"SDL_GetVideoSurface -> surface", "ResizeViewport(0, 600)"}},
+        // Fullscreen through the window manager: setting the mode would ask
+        // it for a size, which it may keep for the way back.
+        Following{"ClassicFullscreenByTheWindowManager", 15, windowed, 1024, 768, 1024, 768,
+                  {"SDL_GetVideoSurface -> surface", "XGetGeometry(0x201)",
+                   "XResizeWindow(0x200, 1024, 768)", "XFlush", "ResizeViewport(1024, 768)"},
+                  true},
         Following{"Compat", 60, windowed, 800, 600, 800, 600, {"ResizeViewport(800, 600)"}}),
     [](const testing::TestParamInfo<Following>& info) { return info.param.name; });
 
