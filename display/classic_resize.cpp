@@ -24,6 +24,16 @@ int aloneHeight = 0;
 // window before it says so in _NET_WM_STATE.
 bool enteringFullscreen = false;
 
+// Between SDL's lock and unlock.
+void ResizeDrawableTo(const SdlX11Window& x11, int width, int height)
+{
+    XResizeWindow(x11.display, x11.window, static_cast<unsigned>(width),
+                  static_cast<unsigned>(height));
+    XFlush(x11.display);
+    aloneWidth = width;
+    aloneHeight = height;
+}
+
 bool FullscreenByWindowManager(const SdlX11Window& x11)
 {
     Display* display = x11.display;
@@ -78,12 +88,8 @@ bool ResizeDrawableWhileFullscreen(int width, int height)
     LockSdlX11(x11);
     const bool alone = drawableAlone || enteringFullscreen || FullscreenByWindowManager(x11);
     if (alone) {
-        XResizeWindow(x11.display, x11.window, static_cast<unsigned>(width),
-                      static_cast<unsigned>(height));
-        XFlush(x11.display);
         drawableAlone = true;
-        aloneWidth = width;
-        aloneHeight = height;
+        ResizeDrawableTo(x11, width, height);
     }
     UnlockSdlX11(x11);
     return alone;
@@ -107,11 +113,7 @@ bool FollowDrawableAlone(int& width, int& height)
                     height != surface->h;
     const bool changed = width != aloneWidth || height != aloneHeight;
     if (changed) {
-        XResizeWindow(x11.display, x11.window, static_cast<unsigned>(width),
-                      static_cast<unsigned>(height));
-        XFlush(x11.display);
-        aloneWidth = width;
-        aloneHeight = height;
+        ResizeDrawableTo(x11, width, height);
     }
     UnlockSdlX11(x11);
     return changed;
