@@ -5,6 +5,7 @@
 // the window's own geometry is the client's to set: the program moves its
 // window over the monitor that holds most of it, raises it, and puts it
 // back where it was on the next switch.
+#include "display/desktop.h"
 #include "display/display.h"
 #include "display/x11_monitors.h"
 #include "display/x11_property.h"

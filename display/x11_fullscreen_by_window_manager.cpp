@@ -6,9 +6,11 @@
 // picture. An EWMH window manager asked for _NET_WM_STATE_FULLSCREEN
 // instead makes the managed window cover the monitor at the mode it has;
 // the drawable then follows the window's new size as after any resize.
-#include "display/display.h"
+#include "display/desktop.h"
 #include "display/x11_monitors.h"
 #include "display/x11_window.h"
+
+#include <SDL.h>
 
 namespace vantrel {
 

@@ -3,7 +3,7 @@
 #include "shell/shell.h"
 
 #include "display/display.h"
-#include "shell/idle_wait.h"
+#include "display/platform.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -99,7 +99,7 @@ bool Handle(SDL_Event& event)
         FollowWindowSize(event.resize.w, event.resize.h);
         break;
     case SDL_QUIT:
-        EndIfCompositorLost();
+        EndIfDisplayLost();
         return false;
     default:
         break;
@@ -131,7 +131,7 @@ void RunEventLoop()
             // draw one frame for it.
             WaitForEvent();
         }
-        FollowWaylandDrawable();
+        FollowDrawable();
         DrawFrame(screen);
         PresentFrame();
     }
