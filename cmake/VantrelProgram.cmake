@@ -2,7 +2,7 @@
 #                     [WIDTH pixels] [HEIGHT pixels] [DEPTH_BITS bits]
 #                     [STENCIL_BITS bits] [ALPHA_BITS bits]
 #                     [SAMPLES count] [SWAP_INTERVAL frames] [STEREO ON|OFF]
-#                     [FULLSCREEN] [BORDERLESS] [TEXT_INPUT])
+#                     [FULLSCREEN] [BORDERLESS] [TEXT_INPUT] [FULLSCREEN_CHANGES_MODE])
 #
 # Declares an executable made of the skeleton (entry, start-up, event loop,
 # video surface) and the program's own hook sources, which include
@@ -31,13 +31,18 @@
 # nothing. It is known before SDL starts, which reads the table as it
 # starts, before any hook runs.
 #
+# FULLSCREEN_CHANGES_MODE makes F1 switch the monitor to the video mode
+# nearest the window's size, as SDL 1.2's own fullscreen does. Without it
+# fullscreen covers the monitor at the mode it has, and the program draws
+# at the monitor's full resolution.
+#
 # Further sources, libraries and options go on the target as usual:
 #   target_sources(NAME PRIVATE ...), target_link_libraries(NAME PRIVATE ...).
 function(vantrel_add_program name)
     set(settings CAPTION WIDTH HEIGHT DEPTH_BITS STENCIL_BITS ALPHA_BITS SAMPLES SWAP_INTERVAL
         STEREO)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "TEXT_INPUT;FULLSCREEN;BORDERLESS" "${settings}"
-        "SOURCES")
+    cmake_parse_arguments(PARSE_ARGV 1 arg
+        "TEXT_INPUT;FULLSCREEN;BORDERLESS;FULLSCREEN_CHANGES_MODE" "${settings}" "SOURCES")
     if(arg_UNPARSED_ARGUMENTS)
         message(FATAL_ERROR "vantrel_add_program: unknown arguments ${arg_UNPARSED_ARGUMENTS}")
     endif()
@@ -62,7 +67,7 @@ function(vantrel_add_program name)
         message(FATAL_ERROR "vantrel_add_program(${name}): a window is at least 1x1")
     endif()
     # As C++ spells them.
-    foreach(switch STEREO TEXT_INPUT FULLSCREEN BORDERLESS)
+    foreach(switch STEREO TEXT_INPUT FULLSCREEN BORDERLESS FULLSCREEN_CHANGES_MODE)
         if(arg_${switch})
             set(cxx_${switch} true)
         else()
@@ -88,6 +93,8 @@ extern const VantrelSettings declaredSettings = {
     ${cxx_STEREO}, ${cxx_FULLSCREEN}, ${cxx_BORDERLESS}, ${cxx_TEXT_INPUT},
     false, false, false, // the program takes neither Escape, F1 nor the close
 };
+extern const bool fullscreenChangesMode;
+extern const bool fullscreenChangesMode = ${cxx_FULLSCREEN_CHANGES_MODE};
 
 } // namespace vantrel
 ")

@@ -52,7 +52,7 @@ set_property(GLOBAL PROPERTY vantrel_test_kit_root ${vantrel_test_kit_root})
 # them).
 macro(vantrel_test_kit_parts)
     set(kit_driver xdriver/desktop.cpp xdriver/process.cpp xdriver/wayland_session.cpp
-        xdriver/wayland_nested.cpp)
+        xdriver/wayland_nested.cpp xdriver/screen_modes.cpp)
     set(kit_fixture tests/e2e/e2e_main.cpp tests/e2e/on_desktop.cpp tests/e2e/on_wayland.cpp
         tests/e2e/on_nested.cpp)
     set(kit_pictures tests/examples/picture_checks.cpp)
@@ -71,6 +71,9 @@ function(vantrel_add_test_kit)
     if(NOT TARGET X11::Xtst)
         message(FATAL_ERROR "Driving a desktop needs XTest (libxtst-dev)")
     endif()
+    if(NOT TARGET X11::Xrandr)
+        message(FATAL_ERROR "Reading a desktop's monitors needs XRandR (libxrandr-dev)")
+    endif()
     set(warnings)
     if(TARGET vantrel_warnings)
         set(warnings vantrel_warnings)
@@ -86,7 +89,7 @@ function(vantrel_add_test_kit)
     list(TRANSFORM kit_checks PREPEND ${root}/)
     add_library(xdriver STATIC ${kit_driver})
     target_include_directories(xdriver PUBLIC ${root}/xdriver)
-    target_link_libraries(xdriver PUBLIC X11::X11 X11::Xtst ${warnings})
+    target_link_libraries(xdriver PUBLIC X11::X11 X11::Xtst X11::Xrandr ${warnings})
     target_compile_features(xdriver PUBLIC cxx_std_17)
 
     # The shared fixtures (an X desktop, a Wayland session) and entry; a test

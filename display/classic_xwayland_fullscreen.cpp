@@ -19,9 +19,6 @@ namespace vantrel {
 
 namespace {
 
-const long toggleState = 2; // _NET_WM_STATE_TOGGLE
-const long fromApplication = 1;
-
 // Xwayland names its outputs XWAYLAND0, XWAYLAND1, ... (22.1 has no
 // extension of its own to ask for).
 bool NamesAnXwaylandOutput(Display* display, XRRScreenResources* resources)
@@ -71,39 +68,10 @@ bool ServerIsXwayland(Display* display)
 
 } // namespace
 
-bool FullscreenNeedsTheWindowManager()
+bool ClassicFullscreenBreaksTheServer()
 {
     SdlX11Window x11;
-    return LinkedToClassicSdl() && GetSdlX11Window(x11) && x11.wmWindow &&
-           ServerIsXwayland(x11.display) &&
-           WindowManagerDoesFullscreen(x11.display, XDefaultRootWindow(x11.display));
-}
-
-bool SwitchFullscreenThroughWindowManager()
-{
-    SdlX11Window x11;
-    if (!GetSdlX11Window(x11) || !x11.wmWindow) {
-        SDL_SetError("the window is not an X11 window");
-        return false;
-    }
-    Display* display = x11.display;
-    XEvent request = {};
-    request.xclient.type = ClientMessage;
-    request.xclient.window = x11.wmWindow;
-    request.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
-    request.xclient.format = 32;
-    // Toggled, not set: the window manager knows the state, and the user
-    // may have left fullscreen by its own means.
-    request.xclient.data.l[0] = toggleState;
-    request.xclient.data.l[1] =
-        static_cast<long>(XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False));
-    request.xclient.data.l[3] = fromApplication;
-    LockSdlX11(x11);
-    XSendEvent(display, XDefaultRootWindow(display), False,
-               SubstructureRedirectMask | SubstructureNotifyMask, &request);
-    XFlush(display);
-    UnlockSdlX11(x11);
-    return true;
+    return LinkedToClassicSdl() && GetSdlX11Window(x11) && ServerIsXwayland(x11.display);
 }
 
 } // namespace vantrel

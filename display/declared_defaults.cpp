@@ -9,5 +9,7 @@ namespace vantrel {
 __attribute__((weak)) extern const VantrelSettings declaredSettings = {
     nullptr, 640, 480, 16, 0, 0, 0, 0, true, false, false, false, false, false, false,
 };
+// F1 keeps the monitor's mode.
+__attribute__((weak)) extern const bool fullscreenChangesMode = false;
 
 } // namespace vantrel

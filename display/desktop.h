@@ -75,21 +75,25 @@ void EndIfCompositorLost();
 // nothing (display/wayland_drawable.cpp).
 void FollowWaylandDrawable();
 
-// Without a window manager that does fullscreen, the compatibility library
-// asks for it in vain: then the program covers the screen with its window
-// itself. True when that is the way for the next switch.
-bool FullscreenNeedsDoingByHand();
+// How the next fullscreen switch is made (display/x11_fullscreen_by_hand.cpp).
+enum class FullscreenWay {
+    library,       // SDL_WM_ToggleFullScreen: on X11 the mode changes
+    windowManager, // _NET_WM_STATE_FULLSCREEN asked of an EWMH window manager
+    byHand,        // the window moved over the screen, where nobody else would
+};
+FullscreenWay NextFullscreenWay();
+
 // Switches by moving and resizing the window; false, with SDL's error text
 // set, when it cannot.
 bool SwitchFullscreenByHand();
 
-// On the classic library through Xwayland its own fullscreen breaks the
-// compositor (display/classic_xwayland_fullscreen.cpp): there the window
-// manager is asked to switch instead, where it does fullscreen. True when
-// that is the way.
-bool FullscreenNeedsTheWindowManager();
 // Asks the window manager to switch the managed window; false, with SDL's
-// error text set, where SDL has no X11 window.
+// error text set, where SDL has no X11 window
+// (display/x11_fullscreen_by_window_manager.cpp).
 bool SwitchFullscreenThroughWindowManager();
+
+// True on the classic library through Xwayland, whose own fullscreen breaks
+// the compositor (display/classic_xwayland_fullscreen.cpp).
+bool ClassicFullscreenBreaksTheServer();
 
 } // namespace vantrel

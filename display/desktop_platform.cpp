@@ -52,11 +52,16 @@ void AfterWindowOpens()
 
 bool SwitchPlatformFullscreen(SDL_Surface* surface)
 {
-    if (FullscreenNeedsDoingByHand()) {
+    switch (NextFullscreenWay()) {
+    case FullscreenWay::byHand:
         return SwitchFullscreenByHand();
-    }
-    if (FullscreenNeedsTheWindowManager()) {
+    case FullscreenWay::windowManager:
+        if (LinkedToClassicSdl()) {
+            NoteFullscreenAsked();
+        }
         return SwitchFullscreenThroughWindowManager();
+    case FullscreenWay::library:
+        break;
     }
     return SDL_WM_ToggleFullScreen(surface) == 1;
 }
@@ -76,6 +81,10 @@ void FollowDrawableToWindow(int& width, int& height)
     // event's would undo the newer one).
     ManagedWindowSizeNow(width, height);
     if (!LinkedToClassicSdl()) {
+        GiveSurfaceTheSize(*surface, width, height);
+        return;
+    }
+    if (ResizeDrawableWhileFullscreen(*surface, width, height)) {
         GiveSurfaceTheSize(*surface, width, height);
         return;
     }
@@ -143,6 +152,15 @@ void GetPlatformDrawableSize(int& width, int& height)
 
 void FollowDrawable()
 {
+    int width = 0;
+    int height = 0;
+    if (FollowDrawableAlone(width, height)) {
+        if (SDL_Surface* surface = SDL_GetVideoSurface()) {
+            GiveSurfaceTheSize(*surface, width, height);
+        }
+        NoteViewport(width, height);
+        ResizeViewport(width, height);
+    }
     FollowWaylandDrawable();
 }
 

@@ -104,6 +104,12 @@ void PrepareVideoDriver()
     // framebuffer of the first mode's size and copies it at every swap:
     // slower, and cut off after a resize. A user's own setting wins.
     setenv("SDL12COMPAT_OPENGL_SCALING", "0", 0);
+    // On a HiDPI output (scale 2, or 1.5) the compatibility library asks
+    // SDL2 for a drawable of the window's size in points, which the
+    // compositor then scales up, blurred (weston, mutter) or with doubled
+    // pixels (kwin, sway): a drawable of the output's own pixels instead.
+    // ResizeViewport then gets those pixels. A user's own setting wins.
+    setenv("SDL12COMPAT_HIGHDPI", "1", 0);
 
     // Of the classic library's drivers only x11 gives OpenGL. Without an X
     // display it would fall back to text-mode drivers that take over the

@@ -1,11 +1,13 @@
 // Fullscreen where no window manager does it. The compatibility library
 // only asks a window manager for _NET_WM_STATE_FULLSCREEN and reports
-// success whether or not anyone answers; kiosk set-ups run with no window
-// manager at all. There the window's own geometry is the client's to set:
-// the program moves its window over the whole screen, raises it, and puts
-// it back where it was on the next switch.
+// success whether or not anyone answers; the classic library switches the
+// monitor's mode. Kiosk set-ups run with no window manager at all. There
+// the window's own geometry is the client's to set: the program moves its
+// window over the monitor that holds most of it, raises it, and puts it
+// back where it was on the next switch.
 #include "display/desktop.h"
 #include "display/display.h"
+#include "display/x11_monitors.h"
 #include "display/x11_property.h"
 #include "display/x11_window.h"
 
@@ -40,6 +42,27 @@ bool IsChildOfRoot(Display* display, Window root, Window window)
     return found;
 }
 
+bool CoverScreen(Display* display, Window window)
+{
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes)) {
+        SDL_SetError("the window's geometry cannot be read");
+        return false;
+    }
+    // With no window manager the window is the root's child, so its
+    // position is its place on the screen.
+    savedX = attributes.x;
+    savedY = attributes.y;
+    savedWidth = attributes.width;
+    savedHeight = attributes.height;
+    // One monitor of two side by side, not the seam between them.
+    const MonitorArea monitor = MonitorHoldingMostOf(display, window, attributes);
+    XMoveResizeWindow(display, window, monitor.x, monitor.y, static_cast<unsigned>(monitor.width),
+                      static_cast<unsigned>(monitor.height));
+    XRaiseWindow(display, window);
+    return true;
+}
+
 } // namespace
 
 bool WindowManagerDoesFullscreen(Display* display, Window root)
@@ -56,20 +79,23 @@ bool WindowManagerDoesFullscreen(Display* display, Window root)
     return std::find(supported.begin(), supported.end(), fullscreen) != supported.end();
 }
 
-bool FullscreenNeedsDoingByHand()
+FullscreenWay NextFullscreenWay()
 {
-    // The classic library covers the screen with a window of its own that
-    // no window manager manages.
-    if (LinkedToClassicSdl()) {
-        return false;
-    }
     // Once switched by hand, the way back is by hand too.
     if (coveringScreen) {
-        return true;
+        return FullscreenWay::byHand;
     }
     SdlX11Window x11;
-    return GetSdlX11Window(x11) && x11.window &&
-           !WindowManagerDoesFullscreen(x11.display, XDefaultRootWindow(x11.display));
+    if (!GetSdlX11Window(x11) || !x11.window) {
+        return FullscreenWay::library;
+    }
+    const bool libraryMayChangeMode = fullscreenChangesMode && !ClassicFullscreenBreaksTheServer();
+    if (WindowManagerDoesFullscreen(x11.display, XDefaultRootWindow(x11.display))) {
+        return libraryMayChangeMode ? FullscreenWay::library : FullscreenWay::windowManager;
+    }
+    // The compatibility library asks in vain where nobody does fullscreen.
+    return libraryMayChangeMode && LinkedToClassicSdl() ? FullscreenWay::library
+                                                        : FullscreenWay::byHand;
 }
 
 bool SwitchFullscreenByHand()
@@ -80,28 +106,20 @@ bool SwitchFullscreenByHand()
         return false;
     }
     Display* display = x11.display;
-    const Window window = x11.window;
+    const Window window = TopLevelWindow(x11);
+    LockSdlX11(x11);
+    bool switched = true;
     if (coveringScreen) {
         XMoveResizeWindow(display, window, savedX, savedY, savedWidth, savedHeight);
     } else {
-        XWindowAttributes attributes;
-        if (!XGetWindowAttributes(display, window, &attributes)) {
-            SDL_SetError("the window's geometry cannot be read");
-            return false;
-        }
-        // With no window manager the window is the root's child, so its
-        // position is its place on the screen.
-        savedX = attributes.x;
-        savedY = attributes.y;
-        savedWidth = attributes.width;
-        savedHeight = attributes.height;
-        XMoveResizeWindow(display, window, 0, 0, WidthOfScreen(attributes.screen),
-                          HeightOfScreen(attributes.screen));
-        XRaiseWindow(display, window);
+        switched = CoverScreen(display, window);
     }
     XFlush(display);
-    coveringScreen = !coveringScreen;
-    return true;
+    UnlockSdlX11(x11);
+    if (switched) {
+        coveringScreen = !coveringScreen;
+    }
+    return switched;
 }
 
 } // namespace vantrel

@@ -28,9 +28,7 @@ bool ManagedWindowSizeNow(int& width, int& height)
     if (!GetSdlX11Window(x11)) {
         return false;
     }
-    // The compatibility library names only the window SDL2 made, which is
-    // the one the window manager manages.
-    const Window managed = x11.wmWindow ? x11.wmWindow : x11.window;
+    const Window managed = TopLevelWindow(x11);
     if (!managed) {
         return false;
     }
@@ -55,6 +53,11 @@ bool GetWindowSize(Display* display, Window window, unsigned& width, unsigned& h
     unsigned border = 0;
     unsigned depth = 0;
     return XGetGeometry(display, window, &root, &x, &y, &width, &height, &border, &depth) != 0;
+}
+
+Window TopLevelWindow(const SdlX11Window& x11)
+{
+    return x11.wmWindow ? x11.wmWindow : x11.window;
 }
 
 void LockSdlX11(const SdlX11Window& x11)

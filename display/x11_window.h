@@ -13,7 +13,9 @@ namespace vantrel {
 struct SdlX11Window {
     Display* display = nullptr;
     Window window = 0;   // the OpenGL drawable
-    Window wmWindow = 0; // the top-level window the window manager manages
+    // The top-level window the window manager manages, where it is not the
+    // drawable itself (the classic library's); 0 on the compatibility library.
+    Window wmWindow = 0;
     void (*lock)() = nullptr;
     void (*unlock)() = nullptr;
 };
@@ -24,6 +26,9 @@ bool GetSdlX11Window(SdlX11Window& x11);
 
 // The window's size (XGetGeometry); false when the server does not tell it.
 bool GetWindowSize(Display* display, Window window, unsigned& width, unsigned& height);
+
+// The window the window manager manages: wmWindow, or the drawable itself.
+Window TopLevelWindow(const SdlX11Window& x11);
 
 // Xlib calls on SDL's connection, between its lock and unlock.
 void LockSdlX11(const SdlX11Window& x11);

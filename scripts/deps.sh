@@ -39,7 +39,8 @@ InstallDisplayPackages() {
 }
 
 # What the end-to-end tests need: a virtual X server with window managers
-# (openbox, and GNOME's mutter with the D-Bus session bus it needs), Xlib and
+# (openbox, and GNOME's mutter with the D-Bus session bus it needs), Xorg
+# with the dummy driver for a monitor with a list of modes, Xlib and
 # XTest for the driver, a headless Wayland compositor with Xwayland and the
 # tools that drive it (IPC, virtual keyboard, screen capture, jq for its
 # answers), the compositors nested in a virtual X server (weston, KDE's
@@ -49,6 +50,7 @@ InstallDisplayPackages() {
 # unpack into the build tree.
 InstallEndToEndPackages() {
     InstallPackages xvfb xauth openbox mutter dbus-daemon libgl1-mesa-dri libx11-dev libxtst-dev
+    InstallPackages xserver-xorg-core xserver-xorg-video-dummy
     InstallPackages sway xwayland wtype grim jq
     InstallPackages weston kwin-wayland libdecor-0-plugin-1-cairo
     case "$(pkg-config --modversion sdl)" in

@@ -1,6 +1,7 @@
 #include <X11/Xlib.h>
 
 #include "desktop.h"
+#include "screen_modes.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -173,20 +175,33 @@ const int serverTries = 40;
 // How long a search waits once every display of a small range was taken.
 const Milliseconds takenPause(100);
 
-// Starts Xvfb on display `number`; false when that display is taken, by a
-// server already there or by one that started at the same moment.
+// -displayfd: the server writes the number once it accepts clients.
+// -noreset: SDL's start-up probe is the only client for a moment, and a
+// server that resets then refuses the next connection.
+std::vector<std::string> ServerCommand(Desktop& desktop, const DesktopOptions& options,
+                                       int number)
+{
+    if (options.server == XServerProgram::xorgWithModes) {
+        int width = 0;
+        int height = 0;
+        if (sscanf(options.screen.c_str(), "%dx%d", &width, &height) != 2) {
+            throw std::runtime_error("not a screen size: " + options.screen);
+        }
+        return XorgWithModesCommand(desktop.folder, number, width, height);
+    }
+    return {"Xvfb", ":" + std::to_string(number), "-displayfd", "3", "-noreset",
+            "-screen", "0", options.screen, "-nolisten", "tcp"};
+}
+
+// Starts the server on display `number`; false when that display is taken,
+// by a server already there or by one that started at the same moment.
 bool TryServer(Desktop& desktop, const DesktopOptions& options, int number)
 {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) {
         throw std::runtime_error("pipe failed");
     }
-    // -displayfd: the server writes the number once it accepts clients.
-    // -noreset: SDL's start-up probe is the only client for a moment, and a
-    // server that resets then refuses the next connection.
-    std::vector<std::string> server = {"Xvfb", ":" + std::to_string(number), "-displayfd", "3",
-                                       "-noreset", "-screen", "0", options.screen,
-                                       "-nolisten", "tcp"};
+    std::vector<std::string> server = ServerCommand(desktop, options, number);
     server.insert(server.end(), options.serverArguments.begin(), options.serverArguments.end());
     desktop.server = Spawn(server, {}, desktop.folder, pipeFds[1]);
     close(pipeFds[1]);
@@ -388,7 +403,7 @@ void StartDesktop(Desktop& desktop, const DesktopOptions& options)
     StartServer(desktop, options);
     desktop.x = XOpenDisplay(desktop.display.c_str());
     if (!desktop.x) {
-        throw std::runtime_error("cannot connect to Xvfb on " + desktop.display);
+        throw std::runtime_error("cannot connect to the X server on " + desktop.display);
     }
     XSetErrorHandler(IgnoreXErrors);
     desktop.width = DisplayWidth(desktop.x, DefaultScreen(desktop.x));
@@ -622,6 +637,12 @@ void Iconify(Desktop& desktop, Window window)
 void Resize(Desktop& desktop, Window window, int width, int height)
 {
     XResizeWindow(desktop.x, window, width, height);
+    XFlush(desktop.x);
+}
+
+void Move(Desktop& desktop, Window window, int x, int y)
+{
+    XMoveWindow(desktop.x, window, x, y);
     XFlush(desktop.x);
 }
 

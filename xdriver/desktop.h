@@ -52,9 +52,15 @@ struct Desktop {
 // for it.
 enum class WindowManagerProgram { openbox, mutter };
 
+// The X servers a desktop can run: Xvfb, whose screen has one video mode,
+// or Xorg with the dummy driver, whose monitor has a list of them as a
+// laptop's panel has (xdriver/screen_modes.h).
+enum class XServerProgram { xvfb, xorgWithModes };
+
 struct DesktopOptions {
+    XServerProgram server = XServerProgram::xvfb;
     std::vector<std::string> serverArguments; // e.g. {"-extension", "GLX"}
-    std::string screen = "1024x768x24";
+    std::string screen = "1024x768x24";       // WxHxD; Xorg's depth is 24
     bool windowManager = true;
     WindowManagerProgram program = WindowManagerProgram::openbox;
 };
@@ -163,6 +169,7 @@ void Close(Desktop& desktop, Window window);
 void AskToClose(Desktop& desktop, Window window);
 void Iconify(Desktop& desktop, Window window);
 void Resize(Desktop& desktop, Window window, int width, int height);
+void Move(Desktop& desktop, Window window, int x, int y);
 
 // Requests any client can make of another's window, as a buggy or hostile
 // client, or a dying compositor's, would.

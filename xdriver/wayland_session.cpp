@@ -2,6 +2,8 @@
 
 #include "desktop.h"
 
+#include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <dirent.h>
 #include <fstream>
@@ -199,7 +201,9 @@ void StartWaylandSession(WaylandSession& session)
                              "default_floating_border none\n"
                              "for_window [shell=\".*\"] floating enable\n"
                              "focus_follows_mouse no\n"
-                             "xwayland enable\n";
+                             "xwayland enable\n"
+                          << "output * resolution " << session.outputSize << " scale "
+                          << session.scale << "\n";
     chmod(config.c_str(), 0644);
     // wlroots' Xwayland looks only at displays :0 to :32; on a machine busy
     // with other X servers it may find none free, and a later sway may.
@@ -267,13 +271,17 @@ bool SwayCommand(WaylandSession& session, const std::string& command)
            answer->find("\"success\":false") == std::string::npos;
 }
 
-bool AreaAllBlack(WaylandSession& session, const WaylandWindow& area)
+Picture CaptureArea(WaylandSession& session, const WaylandWindow& area)
 {
+    Picture picture;
     const std::string file = session.folder + "/capture.ppm";
     const std::string geometry = std::to_string(area.x) + "," + std::to_string(area.y) + " " +
                                  std::to_string(area.width) + "x" + std::to_string(area.height);
-    if (!RunTool(session, {"grim", "-t", "ppm", "-g", geometry, file})) {
-        return false;
+    // At the output's own scale, so that every pixel it shows is read.
+    std::ostringstream scale;
+    scale << session.scale;
+    if (!RunTool(session, {"grim", "-t", "ppm", "-s", scale.str(), "-g", geometry, file})) {
+        return picture;
     }
     // Binary PPM: "P6", width, height, maximum value, one blank, then RGB.
     std::istringstream image(ReadFile(file));
@@ -281,13 +289,30 @@ bool AreaAllBlack(WaylandSession& session, const WaylandWindow& area)
     int width = 0, height = 0, maximum = 0;
     image >> magic >> width >> height >> maximum;
     image.get();
-    if (magic != "P6" || width != area.width || height != area.height || maximum != 255) {
-        return false;
+    const std::string bytes((std::istreambuf_iterator<char>(image)),
+                            std::istreambuf_iterator<char>());
+    // A fractional scale rounds the area's pixels either way.
+    if (magic != "P6" || std::abs(width - area.width * session.scale) > 1 ||
+        std::abs(height - area.height * session.scale) > 1 || maximum != 255 ||
+        bytes.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 3) {
+        return picture;
     }
-    const std::string pixels((std::istreambuf_iterator<char>(image)),
-                             std::istreambuf_iterator<char>());
-    return pixels.size() == static_cast<size_t>(width) * static_cast<size_t>(height) * 3 &&
-           pixels.find_first_not_of('\0') == std::string::npos;
+    picture.width = width;
+    picture.height = height;
+    picture.pixels.reserve(bytes.size() / 3);
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        const auto channel = [&](size_t at) { return static_cast<unsigned char>(bytes[at]); };
+        picture.pixels.push_back(channel(i) << 16 | channel(i + 1) << 8 | channel(i + 2));
+    }
+    return picture;
+}
+
+bool AreaAllBlack(WaylandSession& session, const WaylandWindow& area)
+{
+    const Picture picture = CaptureArea(session, area);
+    return !picture.pixels.empty() &&
+           std::all_of(picture.pixels.begin(), picture.pixels.end(),
+                       [](unsigned long pixel) { return pixel == 0; });
 }
 
 void TypeKey(WaylandSession& session, const std::string& key, Milliseconds hold)

@@ -21,6 +21,10 @@ struct WaylandSession {
     Process compositor;
     DisplaySocket xSocket;      // where sway listens for its Xwayland
     Process sessionBus;
+    // The output's size in pixels and its scale, as a HiDPI laptop's panel
+    // has them (2, or 1.5): set before the session starts.
+    std::string outputSize = "1280x720";
+    double scale = 1.0;
 };
 
 // Starts sway and waits until it answers on its IPC socket and Xwayland's
@@ -50,6 +54,10 @@ WaylandWindow OutputArea(WaylandSession& session);
 
 // Runs a sway command (e.g. "[title=...] kill"); true when sway carried it out.
 bool SwayCommand(WaylandSession& session, const std::string& command);
+
+// What the compositor shows of the area, in the output's own pixels (at its
+// scale); empty when it cannot be read.
+Picture CaptureArea(WaylandSession& session, const WaylandWindow& area);
 
 // True when every pixel of the area, as the compositor shows it, is black.
 bool AreaAllBlack(WaylandSession& session, const WaylandWindow& area);

@@ -2,6 +2,7 @@
 // real X server with a real window manager. Every check is what a user
 // would see.
 #include "on_desktop.h"
+#include "screen_modes.h"
 
 #include <X11/keysym.h>
 
@@ -363,5 +364,109 @@ TEST_F(OnDesktopWithoutAWindowManager, F1SwitchesToFullscreenAndBack)
     ASSERT_FALSE(CoversTheScreen());
     ExpectF1SwitchesToFullscreenAndBack(window);
 }
+
+// A laptop's panel has a list of video modes, where Xvfb's screen has one:
+// fullscreen covers the monitor at the mode it has, with or without a
+// window manager, and the mode the user chose stays.
+class OnAMonitorWithModes : public OnDesktop, public testing::WithParamInterface<bool> {
+protected:
+    DesktopOptions Options() override
+    {
+        DesktopOptions options = OnDesktop::Options();
+        options.server = XServerProgram::xorgWithModes;
+        options.screen = "1920x1080x24";
+        options.windowManager = GetParam();
+        return options;
+    }
+};
+
+TEST_P(OnAMonitorWithModes, F1CoversTheMonitorAtItsModeAndComesBack)
+{
+    const std::vector<Monitor> modes = ActiveModes(desktop.x);
+    ASSERT_EQ(modes, std::vector<Monitor>({{0, 0, 1920, 1080}}));
+    Launch();
+    const Window window = AwaitWindow();
+    ASSERT_TRUE(window);
+    Focus(window);
+    PressKey(desktop, XK_F1);
+    // The drawable too, where the library has one of its own: the picture
+    // is drawn at the monitor's full resolution.
+    EXPECT_TRUE(WaitUntil([&] { return FollowedTo(window, 1920, 1080) && CoversTheScreen(); },
+                          changeBound))
+        << "the program does not cover the monitor with a 1920x1080 window after F1";
+    EXPECT_EQ(ActiveModes(desktop.x), modes) << "F1 changed the monitor's mode";
+    ASSERT_TRUE(Running(program));
+
+    PressKey(desktop, XK_F1);
+    EXPECT_TRUE(WaitUntil([&] { return FollowedTo(window, firstWidth, firstHeight); },
+                          changeBound))
+        << "the " << firstWidth << "x" << firstHeight << " window is not back after the second F1";
+    EXPECT_EQ(ActiveModes(desktop.x), modes);
+    Focus(window);
+    PressKey(desktop, XK_Escape);
+    ExpectQuitsCleanly();
+}
+
+INSTANTIATE_TEST_SUITE_P(OnDesktop, OnAMonitorWithModes, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "WithAWindowManager" : "WithoutAWindowManager";
+                         });
+
+// Two monitors side by side on one screen: fullscreen is for the one that
+// holds most of the window, never the seam between them.
+class OnTwoMonitors : public OnDesktop, public testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        OnDesktop::SetUp();
+        SplitIntoTwoMonitors(desktop.x);
+    }
+    DesktopOptions Options() override
+    {
+        DesktopOptions options = OnDesktop::Options();
+        options.screen = "1920x1080x24";
+        options.windowManager = GetParam();
+        return options;
+    }
+    bool Covers(Window window, int x, int width)
+    {
+        const Area area = ScreenArea(desktop, window);
+        return area.x == x && area.y == 0 && area.width == width && area.height == 1080;
+    }
+    std::string Where(Window window)
+    {
+        const Area area = ScreenArea(desktop, window);
+        return std::to_string(area.width) + "x" + std::to_string(area.height) + " at " +
+               std::to_string(area.x) + "," + std::to_string(area.y);
+    }
+};
+
+TEST_P(OnTwoMonitors, F1CoversTheMonitorHoldingMostOfTheWindow)
+{
+    Launch();
+    const Window window = AwaitWindow();
+    ASSERT_TRUE(window);
+    Move(desktop, window, 1100, 200);
+    ASSERT_TRUE(WaitUntil([&] { return ScreenArea(desktop, window).x >= 960; }, changeBound))
+        << "the window did not move onto the right monitor";
+    Focus(window);
+    PressKey(desktop, XK_F1);
+    EXPECT_TRUE(WaitUntil([&] { return Covers(window, 960, 960); }, changeBound))
+        << "after F1 the window is " << Where(window) << ", not the right monitor's 960x1080";
+    // Held longer than a tap: measured, after this switch a 150 ms tap is
+    // missed in about half the runs on both libraries, the loop taking its
+    // key-down only once the key is up again; the way back, whose window
+    // manager and library answers vary more, is checked on one monitor.
+    Focus(window);
+    PressKey(desktop, XK_Escape, Milliseconds(400));
+    ExpectQuitsCleanly();
+}
+
+// mutter (tried: 43) takes its monitors from the outputs alone, not from
+// those XRandR names: under it fullscreen covers the whole screen here.
+INSTANTIATE_TEST_SUITE_P(OnDesktop, OnTwoMonitors, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "WithAWindowManager" : "WithoutAWindowManager";
+                         });
 
 } // namespace

@@ -10,7 +10,7 @@ void PrintTo(const Route& route, std::ostream* out)
     *out << route.name;
 }
 
-void InWaylandSession::Begin(const Route& chosen)
+void InWaylandSession::Begin(const Route& chosen, double scale, const std::string& outputSize)
 {
     route = chosen;
     std::cout << "SDL 1.2 library: " << library << std::endl;
@@ -19,6 +19,8 @@ void InWaylandSession::Begin(const Route& chosen)
     if (route.native && library.rfind("compat", 0) != 0) {
         GTEST_SKIP() << "the classic library has no Wayland driver";
     }
+    session.scale = scale;
+    session.outputSize = outputSize;
     StartWaylandSession(session);
 }
 

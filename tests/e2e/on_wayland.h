@@ -26,9 +26,11 @@ extern const Route natively;
 
 class InWaylandSession : public testing::Test {
 protected:
-    // Starts the session for the program on `route`; skips the test where
-    // the library under test cannot take that route.
-    void Begin(const Route& route);
+    // Starts the session for the program on `route`, its output of
+    // `outputSize` pixels at `scale`; skips the test where the library under
+    // test cannot take that route.
+    void Begin(const Route& route, double scale = 1.0,
+               const std::string& outputSize = "1280x720");
     void TearDown() override;
 
     // Starts the program in the session on the test's route, with `env` on top.

@@ -260,4 +260,45 @@ INSTANTIATE_TEST_SUITE_P(
                     Start{"UserChoseX11", {{"SDL_VIDEODRIVER", "x11"}}, false}),
     [](const testing::TestParamInfo<Start>& info) { return info.param.name; });
 
+// A HiDPI laptop's panel, 1920x1080 at scale 1.5. Through Xwayland the
+// window's fullscreen size reaches the program by more than one configure,
+// and a switch that settled at a size from before it would leave part of
+// the output uncovered: F1 again and again, both ways.
+class OnScaledSway : public InWaylandSession, public testing::WithParamInterface<Route> {
+protected:
+    void SetUp() override { Begin(GetParam(), 1.5, "1920x1080"); }
+};
+
+TEST_P(OnScaledSway, F1FillsTheOutputEveryTime)
+{
+    Launch();
+    ASSERT_TRUE(AwaitWindow().found);
+    const WaylandWindow output = OutputArea(session);
+    ASSERT_TRUE(output.found);
+    const int tries = 20;
+    int filled = 0;
+    for (int i = 0; i < tries && Running(program); ++i) {
+        TypeKey(session, "F1");
+        // Settled: black all over for a while, not only for a moment.
+        const bool covered = WaitUntil([&] { return AreaAllBlack(session, output); }, changeBound);
+        std::this_thread::sleep_for(Milliseconds(300));
+        if (covered && AreaAllBlack(session, output)) {
+            ++filled;
+        } else {
+            std::cout << "F1 " << 2 * i + 1 << " left part of the output uncovered" << std::endl;
+        }
+        TypeKey(session, "F1");
+        ASSERT_TRUE(WaitUntil([&] {
+            const WaylandWindow window = FindWaylandWindow(session, caption);
+            return !window.fullscreen && window.width == 640 && window.height == 480;
+        }, changeBound)) << "the 640x480 window is not back after F1 " << 2 * i + 2;
+    }
+    EXPECT_EQ(filled, tries) << "the program left part of the output uncovered";
+    TypeKey(session, "Escape");
+    ExpectQuitsCleanly();
+}
+
+INSTANTIATE_TEST_SUITE_P(Wayland, OnScaledSway, testing::Values(throughXwayland, natively),
+                         RouteName);
+
 } // namespace

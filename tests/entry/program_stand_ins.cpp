@@ -113,6 +113,7 @@ namespace vantrel {
 VantrelSettings settings = {
     "Declared", 640, 480, 16, 0, 0, 0, 0, true, false, false, false, false, false, false,
 };
+extern const bool fullscreenChangesMode = false;
 
 void PrepareVideoDriver()
 {

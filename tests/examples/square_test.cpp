@@ -2,6 +2,7 @@
 // every aspect of the window, turned by a drag.
 #include "on_desktop.h"
 #include "picture_checks.h"
+#include "screen_modes.h"
 
 #include <X11/keysym.h>
 
@@ -76,6 +77,37 @@ TEST_F(Square, ADragTurnsIt)
         turned = Bounds(Capture(desktop, window), [](unsigned long p) { return Near(p, amber); });
         return turned.Width() > 300 && turned.Height() > 300;
     }, changeBound)) << "after the drag the square fills " << turned;
+    Focus(window);
+    PressKey(desktop, XK_Escape);
+    ExpectQuitsCleanly();
+}
+
+// On a monitor with a list of modes fullscreen keeps the monitor's own: the
+// square is drawn at its full resolution, as large as the screen allows.
+class SquareOnAMonitorWithModes : public Square {
+protected:
+    DesktopOptions Options() override
+    {
+        DesktopOptions options = Square::Options();
+        options.server = XServerProgram::xorgWithModes;
+        options.screen = "1920x1080x24";
+        return options;
+    }
+};
+
+TEST_F(SquareOnAMonitorWithModes, FullscreenShowsItAtTheMonitorsResolution)
+{
+    const std::vector<Monitor> modes = ActiveModes(desktop.x);
+    Launch();
+    const Window window = AwaitWindow();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(ShowsTheSquare(window, 640, 480));
+    Focus(window);
+    PressKey(desktop, XK_F1);
+    EXPECT_TRUE(ShowsTheSquare(window, 1920, 1080));
+    EXPECT_EQ(ActiveModes(desktop.x), modes);
+    PressKey(desktop, XK_F1);
+    EXPECT_TRUE(ShowsTheSquare(window, 640, 480));
     Focus(window);
     PressKey(desktop, XK_Escape);
     ExpectQuitsCleanly();

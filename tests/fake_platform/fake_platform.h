@@ -24,6 +24,11 @@ namespace fake {
 
 using Events = std::vector<SDL_Event>;
 
+// A monitor's area on the screen, as XRandR names it.
+struct Monitor {
+    int x, y, width, height;
+};
+
 struct Script {
     int initResult = 0;
     int keyRepeatResult = 0;
@@ -63,6 +68,8 @@ struct Script {
     // SDL's window is viewable (XGetWindowAttributes' map state), not
     // minimised under a window manager that unmaps it.
     bool windowViewable = true;
+    // The monitors XRandR names; none, as before XRandR 1.5, unless given.
+    std::vector<Monitor> monitors;
     // The size XGetGeometry reports for any window.
     unsigned windowWidth = 640, windowHeight = 480;
     // SDL2 beneath the compatibility library has its window on a Wayland
@@ -81,7 +88,8 @@ struct Script {
     bool mesaSwapControl = false;
 };
 
-// The windows SDL_GetWMInfo names, and the screen the fake X server has.
+// The windows SDL_GetWMInfo names (the managed one on the classic library
+// only, as the real ones do), and the screen the fake X server has.
 const unsigned long sdlWindow = 0x200;
 const unsigned long managedWindow = 0x201;
 const unsigned long wmCheckWindow = 0x300;

@@ -188,7 +188,8 @@ int SDL_GetWMInfo(SDL_SysWMinfo* info)
     info->subsystem = SDL_SYSWM_X11;
     info->info.x11.display = fake::FakeDisplay();
     info->info.x11.window = fake::sdlWindow;
-    info->info.x11.wmwindow = fake::managedWindow;
+    // The compatibility library's drawable is its top-level window.
+    info->info.x11.wmwindow = fake::CurrentScript().linkedPatch < 50 ? fake::managedWindow : 0;
     info->info.x11.fswindow = 0;
     info->info.x11.gfxdisplay = fake::FakeDisplay();
     info->info.x11.lock_func = fake::Lock;

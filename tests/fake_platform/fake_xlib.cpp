@@ -271,7 +271,7 @@ Status XGetWindowAttributes(Display* /*display*/, Window window, XWindowAttribut
     attributes->height = 480;
     attributes->root = 0x1;
     attributes->map_state = fake::CurrentScript().windowViewable ? IsViewable : IsUnmapped;
-    return window == fake::sdlWindow;
+    return window == fake::sdlWindow || window == fake::managedWindow;
 }
 
 int XMoveResizeWindow(Display* /*display*/, Window window, int x, int y, unsigned width,
@@ -281,6 +281,13 @@ int XMoveResizeWindow(Display* /*display*/, Window window, int x, int y, unsigne
     snprintf(text, sizeof text, "XMoveResizeWindow(%s, %d, %d, %u, %u)",
              WindowName(window).c_str(), x, y, width, height);
     fake::Record(text);
+    return 1;
+}
+
+int XResizeWindow(Display* /*display*/, Window window, unsigned width, unsigned height)
+{
+    fake::Record("XResizeWindow(" + WindowName(window) + ", " + std::to_string(width) + ", " +
+                 std::to_string(height) + ")");
     return 1;
 }
 
@@ -294,13 +301,31 @@ int XSendEvent(Display* /*display*/, Window window, Bool /*propagate*/, long mas
                XEvent* event)
 {
     const XClientMessageEvent& message = event->xclient;
+    const std::string type = atoms.at(message.message_type - 1);
     char text[160];
-    snprintf(text, sizeof text, "XSendEvent(%s, 0x%lx, %s to %s: %ld %s, source %ld)",
-             WindowName(window).c_str(), static_cast<unsigned long>(mask),
-             atoms.at(message.message_type - 1).c_str(), WindowName(message.window).c_str(),
-             message.data.l[0], atoms.at(message.data.l[1] - 1).c_str(), message.data.l[3]);
+    if (type == "_NET_WM_FULLSCREEN_MONITORS") {
+        snprintf(text, sizeof text, "XSendEvent(%s, 0x%lx, %s to %s: %ld %ld %ld %ld, source %ld)",
+                 WindowName(window).c_str(), static_cast<unsigned long>(mask), type.c_str(),
+                 WindowName(message.window).c_str(), message.data.l[0], message.data.l[1],
+                 message.data.l[2], message.data.l[3], message.data.l[4]);
+    } else {
+        snprintf(text, sizeof text, "XSendEvent(%s, 0x%lx, %s to %s: %ld %s, source %ld)",
+                 WindowName(window).c_str(), static_cast<unsigned long>(mask), type.c_str(),
+                 WindowName(message.window).c_str(), message.data.l[0],
+                 atoms.at(message.data.l[1] - 1).c_str(), message.data.l[3]);
+    }
     fake::Record(text);
     return 1;
+}
+
+// Every window lies at (10, 20) on the screen.
+Bool XTranslateCoordinates(Display* /*display*/, Window /*from*/, Window /*to*/, int x, int y,
+                           int* toX, int* toY, Window* child)
+{
+    *toX = x + 10;
+    *toY = y + 20;
+    *child = 0;
+    return True;
 }
 
 Bool XRRQueryExtension(Display* /*display*/, int* eventBase, int* errorBase)
@@ -350,6 +375,26 @@ void XRRFreeOutputInfo(XRROutputInfo* info)
 {
     free(info->name);
     free(info);
+}
+
+XRRMonitorInfo* XRRGetMonitors(Display* /*display*/, Window /*window*/, Bool /*active*/,
+                               int* count)
+{
+    const std::vector<fake::Monitor>& monitors = fake::CurrentScript().monitors;
+    *count = static_cast<int>(monitors.size());
+    auto* infos = static_cast<XRRMonitorInfo*>(calloc(monitors.size() + 1, sizeof(XRRMonitorInfo)));
+    for (size_t i = 0; i < monitors.size(); ++i) {
+        infos[i].x = monitors[i].x;
+        infos[i].y = monitors[i].y;
+        infos[i].width = monitors[i].width;
+        infos[i].height = monitors[i].height;
+    }
+    return infos;
+}
+
+void XRRFreeMonitors(XRRMonitorInfo* monitors)
+{
+    free(monitors);
 }
 
 } // extern "C"

@@ -147,7 +147,10 @@ class ServerEnds : public testing::TestWithParam<bool> {};
 TEST_P(ServerEnds, NothingIsLeftOfIt)
 {
     Desktop desktop;
-    StartDesktop(desktop, DesktopOptions{{}, "640x480x24", false});
+    DesktopOptions options;
+    options.screen = "640x480x24";
+    options.windowManager = false;
+    StartDesktop(desktop, options);
     const DisplaySocket recorded = desktop.serverSocket;
     ASSERT_NE(recorded.inode, 0u) << "no socket recorded for " << desktop.display;
     if (GetParam()) {

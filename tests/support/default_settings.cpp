@@ -7,5 +7,6 @@ namespace vantrel {
 extern const VantrelSettings declaredSettings = {
     "Test caption", 640, 480, 16, 0, 0, 0, 0, true, false, false, false, false, false, false,
 };
+extern const bool fullscreenChangesMode = false;
 
 } // namespace vantrel

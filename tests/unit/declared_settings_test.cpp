@@ -1,6 +1,7 @@
 // A program that declared its own window: the size, depth, stencil and
 // alpha buffers, multisampling, swap interval, no stereo and no frame it
-// asked for are what the skeleton asks SDL for.
+// asked for are what the skeleton asks SDL for, and its fullscreen changes
+// the mode where it asked for that.
 #include "display/display.h"
 
 #include "fake_platform/fake_platform.h"
@@ -13,13 +14,14 @@
 
 // As vantrel_add_program generates them for
 //   WIDTH 720 HEIGHT 400 DEPTH_BITS 24 STENCIL_BITS 8 ALPHA_BITS 8 SAMPLES 4
-//   SWAP_INTERVAL 1 STEREO OFF BORDERLESS
+//   SWAP_INTERVAL 1 STEREO OFF BORDERLESS FULLSCREEN_CHANGES_MODE
 // over the library's own defaults.
 namespace vantrel {
 
 extern const VantrelSettings declaredSettings = {
     "Declared", 720, 400, 24, 8, 8, 4, 1, false, false, true, false, false, false, false,
 };
+extern const bool fullscreenChangesMode = true;
 
 } // namespace vantrel
 
@@ -75,5 +77,54 @@ TEST(DeclaredSettings, ARefusedModeIsNotTriedAgainInMono)
     EXPECT_EQ(run.output, "Unable to open screen surface: no matching visual (attempt 1)\n");
     EXPECT_EQ(run.calls, requested);
 }
+
+struct ModeChange {
+    const char* name;
+    Uint8 linkedPatch;
+    bool windowManager;
+    std::vector<std::string> outputNames;
+    std::string call; // the first call after SDL_GetVideoSurface
+};
+
+void PrintTo(const ModeChange& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class FullscreenChangingModeTest : public testing::TestWithParam<ModeChange> {};
+
+// The library's own fullscreen, which changes the mode, wherever it does
+// fullscreen at all: not the compatibility library's without a window
+// manager, which asks nobody, nor the classic library's through Xwayland,
+// which breaks the compositor.
+TEST_P(FullscreenChangingModeTest, IsTheLibrarysOwnWhereItHolds)
+{
+    const ModeChange& change = GetParam();
+    fake::Script script;
+    script.linkedPatch = change.linkedPatch;
+    script.videoModeSet = true;
+    script.ewmhWindowManager = change.windowManager;
+    script.outputNames = change.outputNames;
+    fake::Reset(script);
+    const ChildResult run = RunInChild([] { ToggleFullscreen(); });
+    EXPECT_EQ(run.output, "");
+    ASSERT_GE(run.calls.size(), 2u);
+    EXPECT_EQ(run.calls[1], change.call);
+}
+
+const std::string toggled = "SDL_WM_ToggleFullScreen(surface) -> 1";
+
+INSTANTIATE_TEST_SUITE_P(
+    DeclaredSettings, FullscreenChangingModeTest,
+    testing::Values(
+        ModeChange{"CompatWithAWindowManager", 60, true, {"screen"}, toggled},
+        ModeChange{"ClassicWithAWindowManager", 15, true, {"screen"}, toggled},
+        ModeChange{"ClassicWithoutAWindowManager", 15, false, {"screen"}, toggled},
+        ModeChange{"CompatWithoutAWindowManager", 60, false, {"screen"},
+                   "XMoveResizeWindow(0x200, 0, 0, 1024, 768)"},
+        ModeChange{"ClassicOnXwayland", 15, true, {"XWAYLAND0"},
+                   "XSendEvent(0x1, 0x180000, _NET_WM_STATE to 0x201: 2 "
+                   "_NET_WM_STATE_FULLSCREEN, source 1)"}),
+    [](const testing::TestParamInfo<ModeChange>& info) { return info.param.name; });
 
 } // namespace

@@ -30,6 +30,7 @@ struct Following {
     unsigned widthNow = 800, heightNow = 600; // the window's by the time it is handled
     Calls calls;
     bool onX11 = true; // SDL names its X11 window
+    bool fullscreenByWindowManager = false; // _NET_WM_STATE holds _NET_WM_STATE_FULLSCREEN
 };
 
 void PrintTo(const Following& c, std::ostream* out)
@@ -48,6 +49,10 @@ TEST_P(FollowWindowSizeTest, SetsTheModeAgainWhereTheSurfaceWouldKeepItsSize)
     script.windowWidth = following.widthNow;
     script.windowHeight = following.heightNow;
     script.wmInfoAvailable = following.onX11;
+    if (following.fullscreenByWindowManager) {
+        script.properties["_NET_WM_STATE"] = {
+            static_cast<long>(fake::AtomNamed("_NET_WM_STATE_FULLSCREEN"))};
+    }
     fake::Reset(script, "the program's own error");
     fake::Surface()->flags = following.surfaceFlags;
     FollowWindowSize(following.width, following.height);
@@ -86,17 +91,24 @@ INSTANTIATE_TEST_SUITE_P(
         // A zero size would ask SDL for the desktop's.
         Following{"ClassicZeroSize", 15, windowed, 0, 600, 800, 600,
                   {"SDL_GetVideoSurface -> surface", "ResizeViewport(0, 600)"}},
+        // Fullscreen through the window manager: setting the mode would ask
+        // it for a size, which it may keep for the way back.
+        Following{"ClassicFullscreenByTheWindowManager", 15, windowed, 1024, 768, 1024, 768,
+                  {"SDL_GetVideoSurface -> surface", "XGetGeometry(0x201)",
+                   "XResizeWindow(0x200, 1024, 768)", "XFlush", "ResizeViewport(1024, 768)"},
+                  true, true},
         // The compatibility library keeps its surface's first size too: the
         // window's written into it, with no mode set, which would ask the
-        // window manager for a size.
+        // window manager for a size. It names no window of the window
+        // manager's but its own.
         Following{"Compat", 60, windowed, 800, 600, 800, 600,
-                  {"SDL_GetVideoSurface -> surface", "XGetGeometry(0x201)",
+                  {"SDL_GetVideoSurface -> surface", "XGetGeometry(0x200)",
                    "ResizeViewport(800, 600)"}},
         Following{"CompatResizedAgain", 60, windowed, 800, 600, 320, 200,
-                  {"SDL_GetVideoSurface -> surface", "XGetGeometry(0x201)",
+                  {"SDL_GetVideoSurface -> surface", "XGetGeometry(0x200)",
                    "ResizeViewport(320, 200)"}},
         Following{"CompatFullscreen", 60, windowed | SDL_FULLSCREEN, 1024, 768, 1024, 768,
-                  {"SDL_GetVideoSurface -> surface", "XGetGeometry(0x201)",
+                  {"SDL_GetVideoSurface -> surface", "XGetGeometry(0x200)",
                    "ResizeViewport(1024, 768)"}},
         // On Wayland the event's size.
         Following{"CompatOnWayland", 60, windowed, 800, 600, 800, 600,
@@ -194,18 +206,43 @@ fake::Script OnXwayland(fake::Script script)
     return script;
 }
 
-const Calls toggledTwice = {
-    "SDL_GetVideoSurface -> surface", "SDL_WM_ToggleFullScreen(surface) -> 1",
-    "SDL_GetVideoSurface -> surface", "SDL_WM_ToggleFullScreen(surface) -> 1"};
-const Calls byHandTwice = {
-    "SDL_GetVideoSurface -> surface", "XMoveResizeWindow(0x200, 0, 0, 1024, 768)",
-    "XRaiseWindow(0x200)", "XFlush",
-    "SDL_GetVideoSurface -> surface", "XMoveResizeWindow(0x200, 10, 20, 640, 480)", "XFlush"};
+// The top-level window moved over the whole screen (or the monitor given)
+// and back: the drawable on the compatibility library, the managed window
+// on the classic one.
+Calls ByHandTwice(const std::string& window, const std::string& covered = "0, 0, 1024, 768")
+{
+    return {"SDL_GetVideoSurface -> surface",
+            "XMoveResizeWindow(" + window + ", " + covered + ")", "XRaiseWindow(" + window + ")",
+            "XFlush", "SDL_GetVideoSurface -> surface",
+            "XMoveResizeWindow(" + window + ", 10, 20, 640, 480)", "XFlush"};
+}
+const Calls byHandTwice = ByHandTwice("0x200");
 
-const std::string askedForFullscreen =
-    "XSendEvent(0x1, 0x180000, _NET_WM_STATE to 0x201: 2 _NET_WM_STATE_FULLSCREEN, source 1)";
-const Calls askedTwice = {"SDL_GetVideoSurface -> surface", askedForFullscreen, "XFlush",
-                          "SDL_GetVideoSurface -> surface", askedForFullscreen, "XFlush"};
+Calls AskedTwice(const std::string& window)
+{
+    const std::string asked = "XSendEvent(0x1, 0x180000, _NET_WM_STATE to " + window +
+                              ": 2 _NET_WM_STATE_FULLSCREEN, source 1)";
+    return {"SDL_GetVideoSurface -> surface", asked, "XFlush",
+            "SDL_GetVideoSurface -> surface", asked, "XFlush"};
+}
+
+// Two monitors side by side; the window, 640x480 at (10, 20), lies more on
+// the right one (index 1).
+fake::Script OnTwoMonitors(fake::Script script)
+{
+    script.monitors = {{0, 0, 300, 768}, {300, 0, 724, 768}};
+    return script;
+}
+
+Calls AskedForTheRightMonitorTwice()
+{
+    const std::string named =
+        "XSendEvent(0x1, 0x180000, _NET_WM_FULLSCREEN_MONITORS to 0x200: 1 1 1 1, source 1)";
+    const std::string asked =
+        "XSendEvent(0x1, 0x180000, _NET_WM_STATE to 0x200: 2 _NET_WM_STATE_FULLSCREEN, source 1)";
+    return {"SDL_GetVideoSurface -> surface", named, asked, "XFlush",
+            "SDL_GetVideoSurface -> surface", named, asked, "XFlush"};
+}
 
 class SwitchFullscreenByHandTest : public testing::TestWithParam<ByHand> {};
 
@@ -228,7 +265,10 @@ TEST_P(SwitchFullscreenByHandTest, CoversTheScreenAndGoesBackWhereNobodyElseWoul
 INSTANTIATE_TEST_SUITE_P(
     Display, SwitchFullscreenByHandTest,
     testing::Values(
-        ByHand{"WindowManager", Desktop(60, true), toggledTwice},
+        // Both libraries' own fullscreen changes the mode: an EWMH window
+        // manager covers the monitor at the mode it has.
+        ByHand{"WindowManager", Desktop(60, true), AskedTwice("0x200")},
+        ByHand{"ClassicWindowManager", Desktop(15, true), AskedTwice("0x201")},
         ByHand{"NoWindowManager", Desktop(60, false), byHandTwice},
         // A window manager that died leaves the root naming a window that
         // is gone.
@@ -236,15 +276,17 @@ INSTANTIATE_TEST_SUITE_P(
                byHandTwice},
         ByHand{"WindowManagerWithoutFullscreen",
                Desktop(60, true, {{"_NET_SUPPORTED", {}}}), byHandTwice},
-        // The classic library covers the screen with a window of its own.
-        ByHand{"ClassicNoWindowManager", Desktop(15, false), toggledTwice},
-        // Through Xwayland the classic library's own fullscreen breaks the
-        // compositor: the window manager (the compositor) is asked instead,
-        // and the switch back is a toggle of the state it keeps.
-        ByHand{"ClassicOnXwayland", OnXwayland(Desktop(15, true)), askedTwice},
+        ByHand{"ClassicNoWindowManager", Desktop(15, false), ByHandTwice("0x201")},
+        // Through Xwayland the window manager is the compositor; the switch
+        // back is a toggle of the state it keeps.
+        ByHand{"ClassicOnXwayland", OnXwayland(Desktop(15, true)), AskedTwice("0x201")},
         ByHand{"ClassicOnXwaylandWithoutAWindowManager", OnXwayland(Desktop(15, false)),
-               toggledTwice},
-        ByHand{"CompatOnXwayland", OnXwayland(Desktop(60, true)), toggledTwice}),
+               ByHandTwice("0x201")},
+        ByHand{"CompatOnXwayland", OnXwayland(Desktop(60, true)), AskedTwice("0x200")},
+        // Fullscreen is for one monitor, not the seam between two.
+        ByHand{"TwoMonitors", OnTwoMonitors(Desktop(60, true)), AskedForTheRightMonitorTwice()},
+        ByHand{"TwoMonitorsNoWindowManager", OnTwoMonitors(Desktop(60, false)),
+               ByHandTwice("0x200", "300, 0, 724, 768")}),
     [](const testing::TestParamInfo<ByHand>& info) { return info.param.name; });
 
 TEST(Display, NotOnX11FullscreenIsSdlsAndItsRefusalIsReported)

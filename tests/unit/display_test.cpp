@@ -136,7 +136,10 @@ class SwitchFullscreenTest : public testing::TestWithParam<Switch> {};
 TEST_P(SwitchFullscreenTest, TogglesOrReportsAndGoesOn)
 {
     const Switch& fullscreen = GetParam();
+    // The library's own switch, as on Wayland, where SDL has no X11 window
+    // (on X11: desktop_display_test.cpp).
     fake::Script script;
+    script.wmInfoAvailable = false;
     script.videoModeSet = fullscreen.videoModeSet;
     script.toggleResult = fullscreen.toggleResult;
     fake::Reset(script, "no video mode has been set");
@@ -221,6 +224,25 @@ INSTANTIATE_TEST_SUITE_P(
         Driver{"CompatFirstRelease", 50, nullptr, nullptr, "SDL12COMPAT_OPENGL_SCALING=0",
                "SDL_VIDEODRIVER unset"}),
     [](const testing::TestParamInfo<Driver>& info) { return info.param.name; });
+
+// On a HiDPI Wayland output the compatibility library draws into a drawable
+// of the output's pixels, unless the user said otherwise.
+TEST(Display, AsksForAHighDpiDrawableUnlessTheUserSaidOtherwise)
+{
+    for (const char* user : {static_cast<const char*>(nullptr), "0", ""}) {
+        fake::Reset();
+        const ChildResult run = RunInChild([&] {
+            SetOrUnset("SDL12COMPAT_HIGHDPI", user);
+            unsetenv("WAYLAND_DISPLAY");
+            PrepareVideoDriver();
+            fake::Record(Variable("SDL12COMPAT_HIGHDPI"));
+        });
+        const std::string expected = user ? "SDL12COMPAT_HIGHDPI=" + std::string(user)
+                                          : "SDL12COMPAT_HIGHDPI=1";
+        ASSERT_GE(run.calls.size(), 2u);
+        EXPECT_EQ(run.calls[run.calls.size() - 2], expected);
+    }
+}
 
 struct VideoStart {
     const char* name;

@@ -35,12 +35,16 @@ std::string Peek(int queued)
 {
     return "SDL_PeepEvents(peek) -> " + std::to_string(queued);
 }
-const Calls toggle = {"SDL_GetVideoSurface -> surface", "SDL_WM_ToggleFullScreen(surface) -> 1"};
+// F1 on X11 under a window manager: the window manager asked to switch.
+const Calls toggle = {"SDL_GetVideoSurface -> surface",
+                      "XSendEvent(0x1, 0x180000, _NET_WM_STATE to 0x200: 2 "
+                      "_NET_WM_STATE_FULLSCREEN, source 1)",
+                      "XFlush"};
 const Calls frame = {"DrawFrame(surface)", "SDL_GL_SwapBuffers"};
 // A resize to the window's size, 800x600 by the time it is handled: the
 // surface given it, then the viewport.
 const Calls followResize = {"SDL_PollEvent -> SDL_VIDEORESIZE", "SDL_GetVideoSurface -> surface",
-                            "XGetGeometry(0x201)", "ResizeViewport(800, 600)"};
+                            "XGetGeometry(0x200)", "ResizeViewport(800, 600)"};
 const Calls lastFrame = {pollNone, "DrawFrame(surface)", "SDL_GL_SwapBuffers", "<out of input>",
                          pollQuit};
 
@@ -400,8 +404,10 @@ TEST(EventLoop, AQuitRequestThatCannotBePostedEndsTheProgram)
 
 TEST(EventLoop, ARefusedFullscreenSwitchIsReportedAndTheLoopGoesOn)
 {
+    // The library's own switch, as on Wayland, where SDL has no X11 window.
     fake::Script script;
     script.toggleResult = 0;
+    script.wmInfoAvailable = false;
     Begin(script);
     fake::Queue({fake::KeyDown(SDLK_F1)});
     const ChildResult run = RunInChild(RunEventLoop);
