@@ -61,6 +61,12 @@ void StartProgram()
 
 } // namespace
 
+void EndProgram()
+{
+    StopApp();
+    exit(0);
+}
+
 } // namespace vantrel
 
 int main(int argc, char* argv[])
@@ -72,6 +78,5 @@ int main(int argc, char* argv[])
     vantrel::PrepareScene();
     vantrel::StartProgram();
     vantrel::RunEventLoop();
-    StopApp();
-    exit(0);
+    vantrel::EndProgram();
 }

@@ -12,6 +12,9 @@
 #pragma once
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <vantrel/web_sdl.h>
+#endif
 
 // Hooks every program defines.
 bool PrepareGl();                           // once, context current, glewInit done; false ends

@@ -1,0 +1,33 @@
+// SDL's error text, which the browser's SDL does not keep: its SDL_SetError
+// does nothing and its SDL_GetError always answers "unknown SDL-emscripten
+// error", and every diagnostic line would say so. Defined here, these take
+// the place of its own.
+#include <SDL.h>
+
+#include <array>
+#include <cstdarg>
+#include <cstdio>
+
+namespace {
+
+std::array<char, 1024> errorText = {};
+
+} // namespace
+
+extern "C" void SDL_SetError(const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    vsnprintf(errorText.data(), errorText.size(), format, arguments);
+    va_end(arguments);
+}
+
+extern "C" const char* SDL_GetError()
+{
+    return errorText.data();
+}
+
+extern "C" void SDL_ClearError()
+{
+    errorText[0] = '\0';
+}
