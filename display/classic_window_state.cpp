@@ -1,6 +1,7 @@
 // Whether the window manager shows the window. The classic library only
 // notices an unmapped window; window managers that keep a minimised window
 // mapped (mutter) only say so in its properties, which this reads.
+#include "display/desktop.h"
 #include "display/display.h"
 #include "display/x11_property.h"
 #include "display/x11_window.h"

@@ -7,6 +7,7 @@
 // is the compositor itself and does fullscreen: asked for it, it makes the
 // managed window cover the output, and the library follows the window's
 // new size as it does any resize.
+#include "display/desktop.h"
 #include "display/display.h"
 #include "display/x11_window.h"
 

@@ -1,6 +1,8 @@
 // How SDL reaches the display: what must be settled before SDL's video
 // subsystem starts.
+#include "display/desktop.h"
 #include "display/display.h"
+#include "display/platform.h"
 #include "display/wayland_connection.h"
 
 #include <X11/Xlib.h>

@@ -1,8 +1,6 @@
 // The video surface: window, OpenGL context and the fullscreen switch.
 #include "display/display.h"
-#include "display/classic_resize.h"
-#include "display/wayland_connection.h"
-#include "display/wayland_frame_watch.h"
+#include "display/platform.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,10 +9,10 @@ SDL_Surface* screen = nullptr;
 
 namespace vantrel {
 
-namespace {
+extern const int windowDepth = 32;
+extern const Uint32 windowFlags = SDL_HWSURFACE | SDL_OPENGL | SDL_RESIZABLE;
 
-const int windowDepth = 32;
-const Uint32 windowFlags = SDL_HWSURFACE | SDL_OPENGL | SDL_RESIZABLE;
+namespace {
 
 void RequestGlAttributes()
 {
@@ -36,7 +34,7 @@ void RequestGlAttributes()
 void OpenVideoSurface()
 {
     screen = nullptr;
-    WatchWindowState();
+    BeforeWindowOpens();
     RequestGlAttributes();
     // Loaded by hand, SDL's OpenGL library outlives a refused attempt: the
     // compatibility library would otherwise unload it when the stereo
@@ -59,17 +57,14 @@ void OpenVideoSurface()
 
     SDL_FillRect(screen, nullptr, SDL_MapRGBA(screen->format, 0, 0, 0, 0));
     SDL_WM_SetCaption(windowCaption, nullptr);
-    WatchCompositor();
+    AfterWindowOpens();
 }
 
 void PresentFrame()
 {
-    WatchFramesShown();
-    // Around the swap, where Mesa reads the connection: after a loss, a
-    // swap or SDL's next pump on the broken connection may crash or loop.
-    EndIfCompositorLost();
+    BeforeSwap();
     SDL_GL_SwapBuffers();
-    EndIfCompositorLost();
+    AfterSwap();
 }
 
 void TellLoopWindowShown(bool shown)
@@ -94,38 +89,14 @@ void SetFirstViewport()
 void SwitchFullscreen()
 {
     SDL_Surface* surface = SDL_GetVideoSurface();
-    bool switched = false;
-    if (surface && FullscreenNeedsDoingByHand()) {
-        switched = SwitchFullscreenByHand();
-    } else if (surface && FullscreenNeedsTheWindowManager()) {
-        switched = SwitchFullscreenThroughWindowManager();
-    } else if (surface) {
-        switched = SDL_WM_ToggleFullScreen(surface) == 1;
-    }
-    if (!switched) {
+    if (!surface || !SwitchPlatformFullscreen(surface)) {
         printf("Unable to toggle fullscreen: %s\n", SDL_GetError());
     }
 }
 
 void FollowWindowSize(int width, int height)
 {
-    // The compatibility library draws into the window itself. The classic
-    // one draws into a child window of the first size, and counts on the
-    // program setting the mode again: for the same OpenGL mode it then
-    // resizes that child and keeps the context, its state and the surface.
-    SDL_Surface* surface = LinkedToClassicSdl() ? SDL_GetVideoSurface() : nullptr;
-    if (surface && width > 0 && height > 0) {
-        // Setting the mode also asks the window manager for that size. The
-        // window may have been resized again since this event: asking for
-        // the event's size would then undo the newer one.
-        ManagedWindowSizeNow(width, height);
-        const Uint32 flags = windowFlags | (surface->flags & SDL_FULLSCREEN);
-        if (SDL_Surface* resized = SetModeKeepingTheKeyboard(width, height, windowDepth, flags)) {
-            screen = resized;
-            width = resized->w;
-            height = resized->h;
-        }
-    }
+    FollowDrawableToWindow(width, height);
     NoteViewport(width, height);
     ResizeViewport(width, height);
 }

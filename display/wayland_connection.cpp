@@ -1,4 +1,5 @@
 // The program on a Wayland compositor, through the compatibility library.
+#include "display/desktop.h"
 #include "display/display.h"
 #include "display/wayland_connection.h"
 

@@ -12,12 +12,9 @@ namespace vantrel {
 // compatibility library only: the classic library has no Wayland driver.
 void PreferWaylandWithoutX();
 
-// EndIfCompositorLost, which the event loop calls, is declared with the rest
-// of the display's interface (display/display.h).
-
-// The size ResizeViewport was last given, so that the next turn compares it
-// with the drawable's.
-void NoteViewport(int width, int height);
+// EndIfCompositorLost, which the other desktop parts call too, is declared
+// with them (display/desktop.h); NoteViewport, with what every platform
+// gives (display/platform.h).
 
 // Once the window is open: when SDL is on Wayland, finds its connection to
 // the compositor, and from then on a loss SDL reports as a quit ends the

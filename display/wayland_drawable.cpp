@@ -1,6 +1,8 @@
 // The viewport on SDL's Wayland driver: the drawable's real size, whatever
 // the library under the program reported.
+#include "display/desktop.h"
 #include "display/display.h"
+#include "display/platform.h"
 #include "display/wayland_connection.h"
 
 #include <SDL.h>

@@ -1,6 +1,6 @@
 // SDL's X input method without the locale's Compose table, for a program
 // that takes no text.
-#include "display/display.h"
+#include "display/platform.h"
 
 #include <cstdlib>
 

@@ -4,6 +4,7 @@
 // manager at all. There the window's own geometry is the client's to set:
 // the program moves its window over the whole screen, raises it, and puts
 // it back where it was on the next switch.
+#include "display/desktop.h"
 #include "display/display.h"
 #include "display/x11_property.h"
 #include "display/x11_window.h"

@@ -6,6 +6,7 @@
 #include "shell/shell.h"
 
 #include "display/display.h"
+#include "display/platform.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -101,7 +102,7 @@ bool Handle(SDL_Event& event)
         FollowWindowSize(event.resize.w, event.resize.h);
         break;
     case SDL_QUIT:
-        EndIfCompositorLost();
+        EndIfDisplayLost();
         return false;
     default:
         break;
@@ -121,7 +122,7 @@ bool DispatchEvent(SDL_Event& event)
 
 void DrawNextFrame()
 {
-    FollowWaylandDrawable();
+    FollowDrawable();
     DrawFrame(screen);
     PresentFrame();
 }

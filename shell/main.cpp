@@ -3,6 +3,7 @@
 #include "shell/shell.h"
 
 #include "display/display.h"
+#include "display/platform.h"
 
 #include <GL/glew.h>
 

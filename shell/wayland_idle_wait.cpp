@@ -5,7 +5,7 @@
 // program's queue, sleep in ppoll, then read what came into every queue.
 #include "shell/idle_sleeps.h"
 
-#include "display/display.h"
+#include "display/desktop.h"
 #include "display/wayland_connection.h"
 #include "display/wayland_frame_watch.h"
 

@@ -1,4 +1,5 @@
 // The watch on the window's hidden state that the classic library needs.
+#include "display/desktop.h"
 #include "display/display.h"
 
 #include "fake_platform/fake_platform.h"

@@ -1,5 +1,6 @@
 // The video surface and the fullscreen switch.
 #include "display/display.h"
+#include "display/platform.h"
 
 #include "fake_platform/fake_platform.h"
 #include "support/child_process.h"

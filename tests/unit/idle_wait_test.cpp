@@ -3,7 +3,7 @@
 // leaves the waiting to SDL.
 #include "display/display.h"
 #include "display/wayland_connection.h"
-#include "shell/idle_wait.h"
+#include "display/platform.h"
 #include "shell/shell.h"
 
 #include "fake_platform/fake_platform.h"

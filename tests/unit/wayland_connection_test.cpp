@@ -1,6 +1,8 @@
 // The driver choice on a Wayland desktop, and the quit that follows a lost
 // compositor.
+#include "display/desktop.h"
 #include "display/display.h"
+#include "display/platform.h"
 #include "display/wayland_connection.h"
 #include "shell/shell.h"
 

@@ -1,0 +1,57 @@
+// What a platform gives the skeleton. The code every platform shares (the
+// entry and start-up order in shell/main.cpp, the event loop in
+// shell/event_loop.cpp, the video surface in display/video_surface.cpp)
+// reaches the window system only through these; each platform defines all
+// of them in files named for it. The desktop's (X11 and Wayland, on either
+// SDL 1.2 library) are display/desktop_platform.cpp and the parts it
+// chooses from (x11_*, wayland_*, classic_*, video_driver.cpp,
+// shell/idle_wait.cpp and the sleeps beside it).
+#pragma once
+
+#include <SDL.h>
+
+namespace vantrel {
+
+// Before SDL starts: the environment SDL needs to reach the display, and
+// the handlers that end the process at once when the display is lost.
+void PrepareVideoDriver();
+
+// Starts SDL's video subsystem (SDL_InitSubSystem), SDL itself already
+// started: for a program that takes no text, without the X input method's
+// Compose table. Answers as SDL_InitSubSystem does.
+int StartSdlVideo(bool takesText);
+
+// Just before the window opens, and once it is open: whatever the platform
+// watches on the window (its state, the compositor's connection) is set up.
+void BeforeWindowOpens();
+void AfterWindowOpens();
+
+// Switches SDL's video surface between windowed and fullscreen the way
+// that works where the program runs; false, with SDL's error text set,
+// when it is refused.
+bool SwitchPlatformFullscreen(SDL_Surface* surface);
+
+// Makes the OpenGL drawable follow the window to a new size; the size may
+// come back changed, to the drawable's own.
+void FollowDrawableToWindow(int& width, int& height);
+
+// The size the scene's viewport was last given (ResizeViewport).
+void NoteViewport(int width, int height);
+
+// Before every frame: hands the scene a drawable size the window system
+// changed without an event.
+void FollowDrawable();
+
+// Around every swap: what the platform checks or asks for there.
+void BeforeSwap();
+void AfterSwap();
+
+// On every SDL_QUIT, before the loop ends: ends the process with status 1
+// when the quit is SDL's report of a lost display, not the user's.
+void EndIfDisplayLost();
+
+// Returns once SDL's queue holds an event, and leaves the event there;
+// until then the program sleeps.
+void WaitForEvent();
+
+} // namespace vantrel
