@@ -45,4 +45,8 @@ bool FullscreenNeedsTheWindowManager();
 // error text set, where SDL has no X11 window.
 bool SwitchFullscreenThroughWindowManager();
 
+// Returns once SDL's queue holds an event, and leaves the event there;
+// until then the program sleeps (shell/idle_wait.cpp).
+void WaitForEvent();
+
 } // namespace vantrel

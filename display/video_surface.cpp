@@ -50,12 +50,15 @@ void OpenVideoSurface()
         SDL_GL_SetAttribute(SDL_GL_STEREO, 0);
         screen = SDL_SetVideoMode(windowWidth, windowHeight, windowDepth, windowFlags);
     }
+    if (screen && !WindowHasGlContext()) {
+        screen = nullptr;
+    }
     if (!screen) {
         printf("Unable to open screen surface: %s\n", SDL_GetError());
         exit(1);
     }
 
-    SDL_FillRect(screen, nullptr, SDL_MapRGBA(screen->format, 0, 0, 0, 0));
+    ClearNewSurface(screen);
     SDL_WM_SetCaption(windowCaption, nullptr);
     AfterWindowOpens();
 }

@@ -2,7 +2,7 @@
 // frame whenever it is empty, sleeping first while the window is inactive.
 #include "shell/shell.h"
 
-#include "display/platform.h"
+#include "display/desktop.h"
 
 namespace vantrel {
 
