@@ -1,7 +1,9 @@
-// SDL's error text, which the browser's SDL does not keep: its SDL_SetError
-// does nothing and its SDL_GetError always answers "unknown SDL-emscripten
-// error", and every diagnostic line would say so. Defined here, these take
-// the place of its own.
+// What the browser's SDL (Emscripten's) lacks of SDL 1.2 or gets wrong,
+// defined here in the place of its own.
+//
+// SDL's error text, which it does not keep: its SDL_SetError does nothing
+// and its SDL_GetError always answers "unknown SDL-emscripten error", and
+// every diagnostic line would say so.
 #include <SDL.h>
 
 #include <array>
@@ -30,4 +32,10 @@ extern "C" const char* SDL_GetError()
 extern "C" void SDL_ClearError()
 {
     errorText[0] = '\0';
+}
+
+// WebGL is the browser's: there is no OpenGL library to load.
+extern "C" int SDL_GL_LoadLibrary(const char* /*path*/)
+{
+    return 0;
 }

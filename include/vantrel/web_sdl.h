@@ -5,6 +5,10 @@
 
 #include <SDL.h>
 
+// SDL 1.2's swap control attribute, which SDL 1.3 left out; the browser
+// paces frames itself.
+constexpr SDL_GLattr SDL_GL_SWAP_CONTROL = static_cast<SDL_GLattr>(16);
+
 extern "C" {
 
 // The keyboard as it is now, indexed by key symbol (SDLK_...).
