@@ -5,6 +5,7 @@ Everything it starts (the server's thread, the browser with its private
 profile) it ends itself: the browser by the process group of the one process
 it started."""
 
+import base64
 import contextlib
 import functools
 import http.server
@@ -133,6 +134,11 @@ class Browser:
                 lines.append(' '.join(str(a.get('value', a.get('description', '')))
                                       for a in event['params']['args']))
         return lines
+
+    def SaveScreenshot(self, path):
+        shot = self.Call('Page.captureScreenshot', format='png')
+        with open(path, 'wb') as saved:
+            saved.write(base64.b64decode(shot['data']))
 
     def Close(self):
         if self.socket:
