@@ -25,6 +25,7 @@ window.vantrelViewport = null;
 (function () {
   const gl = WebGLRenderingContext.prototype;
   const clear = gl.clear, viewport = gl.viewport;
+  // Every frame clears its buffer; a count of clears is one of frames.
   gl.clear = function (mask) { window.vantrelFrames++; return clear.call(this, mask); };
   gl.viewport = function (x, y, w, h) {
     window.vantrelViewport = [x, y, w, h];
@@ -110,8 +111,7 @@ def Near(pixel, colour, tolerance=40):
 
 def Bounds(image, colour):
     """The box of the pixels near colour: left, top, right, bottom."""
-    mask = Image.eval(image, lambda v: v)  # a copy, read with getdata
-    width, height = mask.size
+    width, height = image.size
     xs, ys = [], []
     data = image.load()
     for y in range(0, height, 2):
@@ -125,7 +125,11 @@ def Bounds(image, colour):
 
 AMBER = (255, 160, 30)
 
+# The cases of one program's pages, and the skeleton's, which every
+# program made from it passes whatever it draws (the test kit runs them on
+# any program: --program).
 CASES = {}
+SKELETON_CASES = {}
 
 
 def Case(function):
@@ -133,10 +137,16 @@ def Case(function):
     return function
 
 
+def SkeletonCase(function):
+    SKELETON_CASES[function.__name__] = function
+    return function
+
+
 @Case
 def VantrelDrawsOpaqueBlackCaptionedVantrel0(page):
     page.Open('vantrel')
     assert page.Value('document.title') == 'Vantrel 0', page.Value('document.title')
+    assert page.Frames() > 0
     # The page behind is white: black on the screen is the canvas's own.
     page.Value('document.body.style.background = "#fff"')
     assert page.Value('Module.canvas.getContext("webgl").getContextAttributes().alpha') is False
@@ -176,16 +186,29 @@ def ShaderDrawsItsTriangle(page):
     assert 'ended' not in page.Status(), page.Status()
 
 
-@Case
-def EscapeEndsWithStatus0AndDrawingStops(page):
-    page.Open('vantrel-web-probe')
+@SkeletonCase
+def CaptionIsTheTitle(page, program):
+    page.Open(program.name)
+    assert page.Value('document.title') == program.caption, page.Value('document.title')
+
+
+@SkeletonCase
+def EscapeEndsWithStatus0AndDrawingStops(page, program):
+    page.Open(program.name)
     page.Key('Escape')
     page.Await('window.vantrelExitStatus === 0', 'end with status 0')
-    assert 'vantrel-web-probe ended with status 0' in page.Status(), page.Status()
-    assert 'stopped' in page.Console(), page.Console()
+    assert '%s ended with status 0' % program.name in page.Status(), page.Status()
     frames = page.Frames()
     time.sleep(0.5)
     assert page.Frames() == frames, 'drew on after the end'
+
+
+@Case
+def EscapeRunsStopApp(page):
+    page.Open('vantrel-web-probe')
+    page.Key('Escape')
+    page.Await('window.vantrelExitStatus === 0', 'end with status 0')
+    assert 'stopped' in page.Console(), page.Console()
 
 
 @Case
@@ -199,14 +222,26 @@ def AQuickTapBetweenSlowFramesIsNotLost(page):
     page.Await('window.vantrelExitStatus === 0', 'end with status 0 after a 12 ms Escape')
 
 
-@Case
-def F1EntersFullscreenAndLeavesIt(page):
-    page.Open('vantrel')
+@SkeletonCase
+def F1EntersFullscreenAndLeavesIt(page, program):
+    page.Open(program.name)
     page.Key('F1')
     page.Await('document.fullscreenElement === Module.canvas', 'fullscreen canvas')
     page.Key('F1')
     page.Await('document.fullscreenElement === null', 'way back from fullscreen')
     assert 'Unable' not in page.Status(), page.Status()
+
+
+@SkeletonCase
+def ResizingTheWindowResizesTheCanvas(page, program):
+    page.Open(program.name)
+    window = page.tab.Call('Browser.getWindowForTarget')['windowId']
+    for width, height in [(700, 500), (420, 760)]:
+        page.tab.Call('Browser.setWindowBounds', windowId=window,
+                      bounds={'width': width, 'height': height})
+        page.Await('innerWidth == %d' % width, 'window %d wide' % width)
+        page.Await('Module.canvas.width == innerWidth && Module.canvas.height == innerHeight',
+                   'canvas of the window\'s size')
 
 
 @Case
@@ -222,9 +257,9 @@ def ResizingTheWindowResizesTheViewport(page):
         page.AwaitLine('viewport %dx%d' % tuple(inner))
 
 
-@Case
-def AHiddenPageDrawsNoFrames(page):
-    page.Open('vantrel-web-probe')
+@SkeletonCase
+def AHiddenPageDrawsNoFrames(page, program):
+    page.Open(program.name)
     other = page.tab.Call('Target.createTarget', url='about:blank', newWindow=False,
                           background=False)['targetId']
     page.tab.Call('Target.activateTarget', targetId=other)
@@ -237,13 +272,23 @@ def AHiddenPageDrawsNoFrames(page):
     page.tab.Call('Page.bringToFront')
     page.Await('document.visibilityState == "visible"', 'page shown again')
     page.Await('window.vantrelFrames > %d' % (frames + 2), 'frames once shown')
+
+
+@Case
+def OnEventHearsThePageHiddenAndShown(page):
+    page.Open('vantrel-web-probe')
+    other = page.tab.Call('Target.createTarget', url='about:blank')['targetId']
+    page.tab.Call('Target.activateTarget', targetId=other)
+    page.Await('document.visibilityState == "hidden"', 'hidden page')
+    page.tab.Call('Target.closeTarget', targetId=other)
+    page.tab.Call('Page.bringToFront')
     page.AwaitLine('active state 4 gain 0')
     page.AwaitLine('active state 4 gain 1')
 
 
-@Case
-def WithoutWebGlTheLineAndStatus1(page):
-    page.Open('vantrel')
+@SkeletonCase
+def WithoutWebGlTheLineAndStatus1(page, program):
+    page.Open(program.name)
     line = 'Unable to open screen surface: this browser gives the page no WebGL'
     page.Await('window.vantrelExitStatus === 1', 'end with status 1')
     assert line in page.Status(), page.Status()
@@ -265,19 +310,34 @@ def OnEventSeesKeysDownAndUpWithTextAndTheQueryAsArguments(page):
     page.AwaitLine('key down %d text 0' % (58 | 1 << 10))
 
 
+class Program:
+    def __init__(self, build, name, caption=None):
+        with open(os.path.join(build, 'programs', name)) as written:
+            written.readline()
+            self.name, self.caption = name, caption or written.readline().rstrip('\n')
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('--build')
+    parser.add_argument('--program', help='runs a skeleton case on this program')
+    parser.add_argument('--caption', help='the title expected, the declared caption unless given')
     parser.add_argument('--list', action='store_true')
+    parser.add_argument('--list-skeleton', action='store_true')
     parser.add_argument('case', nargs='?')
     options = parser.parse_args()
-    if options.list:
-        print('\n'.join(CASES))
+    if options.list or options.list_skeleton:
+        print('\n'.join(SKELETON_CASES if options.list_skeleton else CASES))
         return 0
     tab = browser.Browser(webgl=options.case not in WITHOUT_WEBGL)
     try:
         with browser.Served(options.build) as root:
-            CASES[options.case](Page(tab, options.build, root))
+            page = Page(tab, options.build, root)
+            if options.program:
+                program = Program(options.build, options.program, options.caption)
+                SKELETON_CASES[options.case](page, program)
+            else:
+                CASES[options.case](page)
     finally:
         tab.Close()
     print('passed')
