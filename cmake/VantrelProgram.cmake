@@ -136,6 +136,7 @@ function(vantrel_write_page name caption)
     endforeach()
     set(program_name "${name}")
     set(program_script "${name}.js")
+    set(program_wasm "${name}.wasm")
     configure_file(${vantrel_page_template} ${CMAKE_CURRENT_BINARY_DIR}/${name}.page.html @ONLY)
     file(GENERATE OUTPUT $<TARGET_FILE_DIR:${name}>/${name}.html
         INPUT ${CMAKE_CURRENT_BINARY_DIR}/${name}.page.html)
