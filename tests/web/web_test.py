@@ -317,6 +317,26 @@ class Program:
             self.name, self.caption = name, caption or written.readline().rstrip('\n')
 
 
+@Case
+def OnEventSeesButtonsMotionAndResize(page):
+    page.Open('vantrel-web-probe')
+    page.Shape(400, 300, 2)
+    page.AwaitLine('resize 800x600')
+
+    def Mouse(kind, x, y, buttons):
+        page.tab.Call('Input.dispatchMouseEvent', type=kind, x=x, y=y, button='left',
+                      buttons=buttons, clickCount=1 if kind != 'mouseMoved' else 0)
+    Mouse('mouseMoved', 100, 50, 0)
+    Mouse('mousePressed', 100, 50, 1)
+    Mouse('mouseMoved', 110, 60, 1)
+    Mouse('mouseReleased', 110, 60, 0)
+    # In the drawing buffer's pixels, as the picture is.
+    page.AwaitLine('button down 1 at 200,100')
+    page.AwaitLine('motion to 220,120 buttons 1')
+    page.AwaitLine('drag 20,20')
+    page.AwaitLine('button up 1 at 220,120')
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('--build')

@@ -50,9 +50,22 @@ void OnEvent(const SDL_Event& event)
     if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
         printf("key %s %d text %u\n", event.type == SDL_KEYDOWN ? "down" : "up",
                static_cast<int>(event.key.keysym.sym), static_cast<unsigned>(event.key.keysym.unicode));
+    } else if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
+        printf("button %s %d at %d,%d\n", event.type == SDL_MOUSEBUTTONDOWN ? "down" : "up",
+               event.button.button, event.button.x, event.button.y);
+    } else if (event.type == SDL_MOUSEMOTION) {
+        printf("motion to %d,%d buttons %u\n", event.motion.x, event.motion.y,
+               static_cast<unsigned>(event.motion.state));
+    } else if (event.type == SDL_VIDEORESIZE) {
+        printf("resize %dx%d\n", event.resize.w, event.resize.h);
     } else if (event.type == SDL_ACTIVEEVENT) {
         printf("active state %d gain %d\n", event.active.state, event.active.gain);
     }
+}
+
+void OnMouseDrag(Sint16 xrel, Sint16 yrel)
+{
+    printf("drag %d,%d\n", xrel, yrel);
 }
 
 void StopApp()
