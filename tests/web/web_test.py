@@ -40,12 +40,12 @@ KEYS = {'Escape': 27, 'F1': 112, 'a': 65, 'A': 65}
 class Page:
     def __init__(self, tab, build, root):
         self.tab, self.build, self.root = tab, build, root
+        self.tab.Call('Page.addScriptToEvaluateOnNewDocument', source=WATCH)
 
     def Open(self, program, query=''):
         with open(os.path.join(self.build, 'programs', program)) as written:
             script = written.readline().strip()
         page = os.path.relpath(os.path.join(os.path.dirname(script), program + '.html'), self.build)
-        self.tab.Call('Page.addScriptToEvaluateOnNewDocument', source=WATCH)
         self.tab.Call('Page.navigate', url=self.root + page + query)
         self.Await('window.vantrelFrames > 2 || window.vantrelExitStatus !== undefined',
                    'the first frames')
@@ -153,6 +153,15 @@ def VantrelDrawsOpaqueBlackCaptionedVantrel0(page):
     page.Shape(640, 480)
     shot = page.Shot()
     assert all(Near(p, (0, 0, 0), 0) for p in shot.getdata()), shot.getextrema()
+
+
+@Case
+def TheDeclaredSettingsAreWebGlsContextAttributes(page):
+    attributes = 'Module.canvas.getContext("webgl").getContextAttributes()'
+    for program, depth, antialias in [('vantrel', True, False), ('vantrel-web-probe', False, True)]:
+        page.Open(program)
+        got = page.Value('(a => [a.depth, a.antialias, a.alpha])(%s)' % attributes)
+        assert got == [depth, antialias, False], (program, got)
 
 
 @Case
