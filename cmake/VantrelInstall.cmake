@@ -22,6 +22,7 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/vantrelConfigVersion.cmak
 install(FILES ${PROJECT_BINARY_DIR}/vantrelConfig.cmake
     ${PROJECT_BINARY_DIR}/vantrelConfigVersion.cmake
     ${PROJECT_SOURCE_DIR}/cmake/VantrelProgram.cmake ${PROJECT_SOURCE_DIR}/cmake/VantrelTestKit.cmake
+    ${PROJECT_SOURCE_DIR}/cmake/vantrel_page.html.in
     DESTINATION ${vantrel_config_dir})
 
 # For builds without CMake: pkg-config --cflags --libs vantrel. The prefix

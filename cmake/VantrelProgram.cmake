@@ -38,6 +38,12 @@
 #
 # Further sources, libraries and options go on the target as usual:
 #   target_sources(NAME PRIVATE ...), target_link_libraries(NAME PRIVATE ...).
+# A program built for the web (emcmake) is a page of its own beside its .js
+# and .wasm: NAME.html, whose canvas is the window and whose title is the
+# caption.
+set(vantrel_page_template ${CMAKE_CURRENT_LIST_DIR}/vantrel_page.html.in
+    CACHE INTERNAL "The page of a program built for the web")
+
 function(vantrel_add_program name)
     set(settings CAPTION WIDTH HEIGHT DEPTH_BITS STENCIL_BITS ALPHA_BITS SAMPLES SWAP_INTERVAL
         STEREO)
@@ -118,6 +124,9 @@ extern const bool fullscreenChangesMode = ${cxx_FULLSCREEN_CHANGES_MODE};
     if(NOT CMAKE_CXX_STANDARD)
         set_target_properties(${name} PROPERTIES CXX_STANDARD 17)
     endif()
+    if(EMSCRIPTEN)
+        vantrel_write_page(${name} "${arg_CAPTION}")
+    endif()
     # Where the program is and what its window is called, for scripts/run.
     file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/programs/${name}
         CONTENT "$<TARGET_FILE:${name}>\n${arg_CAPTION}\n")
@@ -129,4 +138,22 @@ extern const bool fullscreenChangesMode = ${cxx_FULLSCREEN_CHANGES_MODE};
             set_property(TARGET vantrel_skeleton APPEND PROPERTY VANTREL_PROGRAM_SOURCES ${source})
         endforeach()
     endif()
+endfunction()
+
+# The page that shows program NAME, with CAPTION as its title, beside the
+# program's script.
+function(vantrel_write_page name caption)
+    set_target_properties(${name} PROPERTIES SUFFIX ".js")
+    set(page_title "${caption}")
+    foreach(pair "&;&amp;" "<;&lt;" ">;&gt;" "\";&quot;")
+        list(GET pair 0 from)
+        list(GET pair 1 to)
+        string(REPLACE "${from}" "${to}" page_title "${page_title}")
+    endforeach()
+    set(program_name "${name}")
+    set(program_script "${name}.js")
+    set(program_wasm "${name}.wasm")
+    configure_file(${vantrel_page_template} ${CMAKE_CURRENT_BINARY_DIR}/${name}.page.html @ONLY)
+    file(GENERATE OUTPUT $<TARGET_FILE_DIR:${name}>/${name}.html
+        INPUT ${CMAKE_CURRENT_BINARY_DIR}/${name}.page.html)
 endfunction()

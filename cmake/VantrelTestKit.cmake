@@ -176,6 +176,10 @@ function(vantrel_e2e_options out)
 endfunction()
 
 function(vantrel_add_e2e_tests)
+    if(EMSCRIPTEN)
+        vantrel_add_web_tests(${ARGN})
+        return()
+    endif()
     cmake_parse_arguments(PARSE_ARGV 0 arg
         "NO_LEAK_CHECK;CAPTION_CHANGES;PRINTS_NOTHING;QUIET;TAKES_NO_OPTIONS"
         "TESTS;PROGRAM;CAPTION;LABEL;WINDOW_MANAGER;FILTER;DISPLAYS" "ARGUMENTS")
@@ -223,4 +227,40 @@ function(vantrel_add_e2e_tests)
         EXTRA_ARGS ${common} --library "${OTHER_SDL}, ${OTHER_SDL_PACKAGE} unpacked"
                    --library-path ${OTHER_SDL_DIR}
         PROPERTIES FIXTURES_REQUIRED other_sdl TIMEOUT 150 LABELS ${arg_LABEL})
+endfunction()
+
+# In a web build (emcmake) the skeleton's checks run on the program's page
+# in headless Chromium (tests/web/web_test.py), as web.<program>.<check>.
+# A program's own TESTS are desktop test binaries: they are left out there.
+function(vantrel_add_web_tests)
+    cmake_parse_arguments(PARSE_ARGV 0 arg "CAPTION_CHANGES;NO_LEAK_CHECK"
+        "PROGRAM;TESTS;CAPTION;LABEL;WINDOW_MANAGER;FILTER" "")
+    if(arg_TESTS OR arg_WINDOW_MANAGER)
+        return()
+    endif()
+    get_property(root GLOBAL PROPERTY vantrel_test_kit_root)
+    find_program(VANTREL_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+    set(driver ${root}/tests/web/web_test.py)
+    execute_process(COMMAND ${VANTREL_PYTHON} ${driver} --list-skeleton
+        OUTPUT_VARIABLE checks OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE listed)
+    if(NOT listed EQUAL 0)
+        message(FATAL_ERROR "${driver} --list-skeleton failed")
+    endif()
+    string(REPLACE "\n" ";" checks "${checks}")
+    if(arg_CAPTION_CHANGES)
+        list(REMOVE_ITEM checks CaptionIsTheTitle)
+    endif()
+    set(caption)
+    if(DEFINED arg_CAPTION)
+        set(caption --caption "${arg_CAPTION}")
+    endif()
+    if(NOT arg_LABEL)
+        set(arg_LABEL web)
+    endif()
+    foreach(check ${checks})
+        add_test(NAME web.${arg_PROGRAM}.${check}
+            COMMAND ${VANTREL_PYTHON} ${driver} --build ${CMAKE_BINARY_DIR}
+                --program ${arg_PROGRAM} ${caption} ${check})
+        set_tests_properties(web.${arg_PROGRAM}.${check} PROPERTIES LABELS ${arg_LABEL} TIMEOUT 120)
+    endforeach()
 endfunction()

@@ -96,4 +96,8 @@ bool SwitchFullscreenThroughWindowManager();
 // the compositor (display/classic_xwayland_fullscreen.cpp).
 bool ClassicFullscreenBreaksTheServer();
 
+// Returns once SDL's queue holds an event, and leaves the event there;
+// until then the program sleeps (shell/idle_wait.cpp).
+void WaitForEvent();
+
 } // namespace vantrel

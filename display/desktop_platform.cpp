@@ -43,6 +43,17 @@ void BeforeWindowOpens()
     WatchWindowState();
 }
 
+bool WindowHasGlContext()
+{
+    // SDL answers no surface where it made no context.
+    return true;
+}
+
+void ClearNewSurface(SDL_Surface* surface)
+{
+    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 0, 0, 0, 0));
+}
+
 void AfterWindowOpens()
 {
     EndComposeTableSkip();

@@ -36,6 +36,16 @@ int StartSdlVideo(bool takesText);
 void BeforeWindowOpens();
 void AfterWindowOpens();
 
+// Once SDL answered with a surface: whether the window has its OpenGL
+// context, with SDL's error text set when it has not. SDL on the desktop
+// answers no surface instead; the browser's answers one without WebGL.
+bool WindowHasGlContext();
+
+// Fills the new window's surface with transparent black (SDL_FillRect)
+// where SDL gives an OpenGL window's surface pixels; the browser's SDL has
+// none, and its fill fails there.
+void ClearNewSurface(SDL_Surface* surface);
+
 // Switches SDL's video surface between windowed and fullscreen the way
 // that works where the program runs; false, with SDL's error text set,
 // when it is refused.
@@ -84,8 +94,9 @@ void EndIfDisplayLost();
 // is still ended by them.
 bool QuitSignalled();
 
-// Returns once SDL's queue holds an event, and leaves the event there;
-// until then the program sleeps.
-void WaitForEvent();
+// What drives the event loop's turns (RunEventLoop, shell/shell.h): the
+// desktop's loop, which sleeps while the window is inactive
+// (shell/desktop_loop.cpp), or the browser's animation frames, since a
+// page cannot keep the browser waiting (shell/web_loop.cpp).
 
 } // namespace vantrel

@@ -65,12 +65,15 @@ void OpenVideoSurface()
         SDL_GL_SetAttribute(SDL_GL_STEREO, 0);
         screen = SDL_SetVideoMode(width, height, windowDepth, WindowFlags());
     }
+    if (screen && !WindowHasGlContext()) {
+        screen = nullptr;
+    }
     if (!screen) {
         printf("Unable to open screen surface: %s\n", SDL_GetError());
         exit(1);
     }
 
-    SDL_FillRect(screen, nullptr, SDL_MapRGBA(screen->format, 0, 0, 0, 0));
+    ClearNewSurface(screen);
     SDL_WM_SetCaption(settings.caption, nullptr);
     AfterWindowOpens();
     // Through the same switch as F1, with its workarounds: SDL_FULLSCREEN

@@ -59,6 +59,23 @@ InstallEndToEndPackages() {
     esac
 }
 
+# What the web build and its tests need: Emscripten (with its SDL 1.2, GLEW
+# and OpenGL on WebGL), and headless Chromium driven over the DevTools
+# protocol from Debian's Python, which reads its screenshots with PIL.
+InstallWebPackages() {
+    InstallPackages emscripten chromium python3-websocket python3-pil
+}
+
+# Configures and builds the web build into the folder given as $1, with the
+# CMake options that follow. Debian's emcc runs Node with Debian's own
+# modules, found only through NODE_PATH when the node first on PATH is
+# another.
+BuildWeb() {
+    export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+    emcmake cmake -S "$root" -B "$1" -DCMAKE_BUILD_TYPE=Release "${@:2}"
+    cmake --build "$1" --parallel "$(nproc)"
+}
+
 # Configures and builds into the build folder given as $1, with the CMake
 # options that follow.
 Build() {

@@ -1,5 +1,8 @@
-// The event loop: drains SDL's queue one event a turn, hands each event to
-// its handler, and draws a frame whenever the queue is empty.
+// The event loop's turns: each event handed to its handler and then to the
+// program, and the frame drawn whenever the queue is empty. What drives the
+// turns is the platform's: a loop of its own on the desktop
+// (shell/desktop_loop.cpp), the browser's animation frames on the web
+// (shell/web_loop.cpp).
 #include "shell/shell.h"
 
 #include "display/display.h"
@@ -169,8 +172,15 @@ bool Handle(SDL_Event& event)
     return true;
 }
 
+} // namespace
+
+void BeginEventLoop()
+{
+    keysDown = {};
+}
+
 // Then the program's own answer, to every event.
-bool Dispatch(SDL_Event& event)
+bool DispatchEvent(SDL_Event& event)
 {
     if (event.type == SDL_KEYDOWN && !TakeKeyDown(event)) {
         return true;
@@ -181,28 +191,11 @@ bool Dispatch(SDL_Event& event)
     return goOn;
 }
 
-} // namespace
-
-void RunEventLoop()
+void DrawNextFrame()
 {
-    keysDown = {};
-    SDL_Event E;
-    bool looping = true;
-    while (looping) {
-        BeforePoll();
-        if (SDL_PollEvent(&E)) {
-            looping = Dispatch(E);
-            continue;
-        }
-        if (!appActive) {
-            // Nothing to show anyone: sleep until something happens, then
-            // draw one frame for it.
-            WaitForEvent();
-        }
-        FollowDrawable();
-        DrawFrame(screen);
-        PresentFrame();
-    }
+    FollowDrawable();
+    DrawFrame(screen);
+    PresentFrame();
 }
 
 } // namespace vantrel

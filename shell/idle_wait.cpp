@@ -4,7 +4,7 @@
 // states. Where SDL reads its events from a connection the program can
 // reach, X or Wayland, the program sleeps in the kernel on it instead, and
 // wakes only when the server sends something or a signal arrives.
-#include "display/platform.h"
+#include "display/desktop.h"
 #include "shell/idle_sleeps.h"
 
 #include <SDL.h>

@@ -107,6 +107,12 @@ void StartProgram()
 
 } // namespace
 
+void EndProgram()
+{
+    StopApp();
+    exit(0);
+}
+
 } // namespace vantrel
 
 int main(int argc, char* argv[])
@@ -121,6 +127,5 @@ int main(int argc, char* argv[])
     vantrel::PrepareScene();
     vantrel::StartProgram();
     vantrel::RunEventLoop();
-    StopApp();
-    exit(0);
+    vantrel::EndProgram();
 }

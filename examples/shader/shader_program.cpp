@@ -9,8 +9,10 @@
 
 namespace {
 
+// GLSL 1.10, which is also GLSL ES 1.00 (WebGL's) once the fragment shader
+// names its float precision where the language is ES's: no #version line,
+// since ES would read "110" as a version it does not know.
 const char* const vertexSource = R"(
-#version 110
 uniform float turn;
 uniform float zoom;
 uniform vec2 aspect;
@@ -28,7 +30,9 @@ void main()
 )";
 
 const char* const fragmentSource = R"(
-#version 110
+#ifdef GL_ES
+precision mediump float;
+#endif
 varying vec3 blend;
 void main()
 {

@@ -16,6 +16,9 @@
 #pragma once
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <vantrel/web_sdl.h>
+#endif
 
 #ifndef __cplusplus
 #include <stdbool.h>

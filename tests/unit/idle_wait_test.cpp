@@ -1,6 +1,7 @@
 // The wait while the window is inactive: when it sleeps in the kernel on
 // the X connection, what wakes it and what lets it sleep on, and where it
 // leaves the waiting to SDL.
+#include "display/desktop.h"
 #include "display/display.h"
 #include "display/wayland_connection.h"
 #include "display/platform.h"

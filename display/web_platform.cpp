@@ -1,0 +1,189 @@
+// The web as a platform: the page's canvas is the window, WebGL its
+// context, through the browser's SDL (Emscripten's). The canvas follows the
+// page (its CSS size), and its drawing buffer has as many pixels as the
+// screen gives that size, at any devicePixelRatio or page zoom, so that the
+// picture is sharp; each change reaches the loop as an SDL_VIDEORESIZE with
+// the buffer's size in pixels.
+#include "display/platform.h"
+
+#include "display/display.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+// The canvas's size in device pixels: its CSS size times devicePixelRatio,
+// followed through a ResizeObserver and, for a change of the ratio alone
+// (page zoom, another screen), a media query on the ratio. The buffer is
+// set to it, and the loop hears of it as a resize.
+EM_JS(void, FollowCanvasSize, (), {
+    var canvas = Module['canvas'];
+    function Follow() {
+        var ratio = window.devicePixelRatio || 1;
+        var width = Math.max(1, Math.round(canvas.clientWidth * ratio));
+        var height = Math.max(1, Math.round(canvas.clientHeight * ratio));
+        if (canvas.width == width && canvas.height == height) return;
+        canvas.width = width;
+        canvas.height = height;
+        Module['_VantrelCanvasResized'](width, height);
+    }
+    function FollowRatio() {
+        matchMedia('(resolution: ' + window.devicePixelRatio + 'dppx)')
+            .addEventListener('change', function() { Follow(); FollowRatio(); }, {once: true});
+    }
+    new ResizeObserver(Follow).observe(canvas);
+    FollowRatio();
+    // F1 is the browser's help key: the program's, here.
+    window.addEventListener('keydown', function(event) {
+        if (event.key == 'F1') event.preventDefault();
+    }, true);
+});
+
+EM_JS(int, SwitchCanvasFullscreen, (), {
+    // The key press that asked is the user's gesture, still in force as the
+    // loop handles its key-down in the next animation frame.
+    if (document.fullscreenElement) {
+        document.exitFullscreen();
+        return 1;
+    }
+    var canvas = Module['canvas'];
+    if (!canvas.requestFullscreen || !document.fullscreenEnabled) return 0;
+    canvas.requestFullscreen().catch(function(error) {
+        out('Unable to toggle fullscreen: ' + error.message);
+    });
+    return 1;
+});
+
+extern "C" EMSCRIPTEN_KEEPALIVE void VantrelCanvasResized(int width, int height)
+{
+    SDL_Event event = {};
+    event.type = SDL_VIDEORESIZE;
+    event.resize.w = width;
+    event.resize.h = height;
+    SDL_PushEvent(&event);
+}
+
+namespace vantrel {
+
+void PrepareVideoDriver()
+{
+}
+
+int StartSdlVideo(bool /*takesText*/)
+{
+    // The browser composes text itself, for every program.
+    return SDL_InitSubSystem(SDL_INIT_VIDEO);
+}
+
+void BeforeWindowOpens()
+{
+}
+
+bool WindowHasGlContext()
+{
+    // Without WebGL the browser's SDL still answers with a surface, one
+    // without a context.
+    if (emscripten_webgl_get_current_context() == 0) {
+        SDL_SetError("this browser gives the page no WebGL");
+        return false;
+    }
+    return true;
+}
+
+void ClearNewSurface(SDL_Surface* /*surface*/)
+{
+    // The canvas is WebGL's alone.
+}
+
+void AfterWindowOpens()
+{
+    FollowCanvasSize();
+}
+
+bool SwitchPlatformFullscreen(SDL_Surface* /*surface*/)
+{
+    if (!SwitchCanvasFullscreen()) {
+        SDL_SetError("the browser offers no fullscreen to this page");
+        return false;
+    }
+    return true;
+}
+
+void FollowDrawableToWindow(int& /*width*/, int& /*height*/)
+{
+    // The canvas's buffer has its new size already (FollowCanvasSize).
+}
+
+void NoteViewport(int /*width*/, int /*height*/)
+{
+}
+
+void FollowDrawable()
+{
+}
+
+void BeforeSwap()
+{
+}
+
+void AfterSwap()
+{
+    // The browser presents what was drawn once the animation frame's
+    // callback returns.
+}
+
+void EndIfDisplayLost()
+{
+}
+
+// A page has no signals, no display to wait for and nothing to bound: the
+// start is the browser's.
+void WatchStart()
+{
+}
+
+void WatchStartDisplay()
+{
+}
+
+int StartSdlVideoWatched(bool takesText)
+{
+    return StartSdlVideo(takesText);
+}
+
+bool QuitSignalled()
+{
+    return false;
+}
+
+int SetPlatformSwapInterval(int interval)
+{
+    // The browser's frames always wait for the display: an interval of n
+    // draws on every n-th of them (shell/web_loop.cpp reads it).
+    settings.swapInterval = interval > 0 ? interval : 1;
+    emscripten_set_main_loop_timing(EM_TIMING_RAF, settings.swapInterval);
+    return settings.swapInterval;
+}
+
+void GetPlatformDrawableSize(int& width, int& height)
+{
+    width = 0;
+    height = 0;
+    emscripten_webgl_get_drawing_buffer_size(emscripten_webgl_get_current_context(), &width,
+                                             &height);
+}
+
+// The browser's SDL tells motion, grabs and the page's visibility as a
+// program expects them.
+void BeforePoll()
+{
+}
+
+void MakeRelativeMotionExact(SDL_MouseMotionEvent& /*motion*/)
+{
+}
+
+void AfterWindowShown()
+{
+}
+
+} // namespace vantrel

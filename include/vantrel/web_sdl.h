@@ -1,0 +1,17 @@
+// SDL 1.2's calls that the browser's SDL (Emscripten's) has but does not
+// declare, its headers being SDL 1.3's: a program written for SDL 1.2
+// builds for the web unchanged.
+#pragma once
+
+#include <SDL.h>
+
+// SDL 1.2's swap control attribute, which SDL 1.3 left out; the browser
+// paces frames itself.
+constexpr SDL_GLattr SDL_GL_SWAP_CONTROL = static_cast<SDL_GLattr>(16);
+
+extern "C" {
+
+// The keyboard as it is now, indexed by key symbol (SDLK_...).
+Uint8* SDL_GetKeyState(int* numkeys);
+
+}

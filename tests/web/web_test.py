@@ -1,0 +1,377 @@
+#!/usr/bin/python3
+"""The web build's tests: each program's page in headless Chromium.
+
+web_test.py --build BUILD CASE runs one case on the pages of the web build
+in BUILD (its programs/ list says where each program is); --list names the
+cases. Every wait is bounded; the browser and the server end with the case."""
+
+import argparse
+import base64
+import io
+import os
+import sys
+import time
+
+from PIL import Image
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import browser  # noqa: E402
+
+# Counts the frames drawn (each program clears its buffer once a frame) and
+# keeps the last viewport set, from before the page's own scripts run.
+WATCH = '''
+window.vantrelFrames = 0;
+window.vantrelViewport = null;
+(function () {
+  const gl = WebGLRenderingContext.prototype;
+  const clear = gl.clear, viewport = gl.viewport;
+  // Every frame clears its buffer; a count of clears is one of frames.
+  gl.clear = function (mask) { window.vantrelFrames++; return clear.call(this, mask); };
+  gl.viewport = function (x, y, w, h) {
+    window.vantrelViewport = [x, y, w, h];
+    return viewport.call(this, x, y, w, h);
+  };
+})();
+'''
+
+KEYS = {'Escape': 27, 'F1': 112, 'a': 65, 'A': 65}
+
+
+class Page:
+    def __init__(self, tab, build, root):
+        self.tab, self.build, self.root = tab, build, root
+        self.tab.Call('Page.addScriptToEvaluateOnNewDocument', source=WATCH)
+
+    def Open(self, program, query=''):
+        with open(os.path.join(self.build, 'programs', program)) as written:
+            script = written.readline().strip()
+        page = os.path.relpath(os.path.join(os.path.dirname(script), program + '.html'), self.build)
+        self.tab.Call('Page.navigate', url=self.root + page + query)
+        self.Await('window.vantrelFrames > 2 || window.vantrelExitStatus !== undefined',
+                   'the first frames')
+
+    def Await(self, condition, what, seconds=20):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            if self.tab.Evaluate('!!(%s)' % condition):
+                return
+            time.sleep(0.05)
+        raise AssertionError('no %s within %d s; the page says: %r' %
+                             (what, seconds, self.Status()))
+
+    def Value(self, expression):
+        return self.tab.Evaluate(expression)
+
+    def Status(self):
+        return self.Value('document.getElementById("status").textContent')
+
+    def Frames(self):
+        return self.Value('window.vantrelFrames')
+
+    def Shot(self):
+        shot = self.tab.Call('Page.captureScreenshot', format='png')
+        return Image.open(io.BytesIO(base64.b64decode(shot['data']))).convert('RGB')
+
+    def Key(self, key, hold=0.05, up=True):
+        code = KEYS[key] if key in KEYS else ord(key.upper())
+        text = key if len(key) == 1 else ''
+        self.tab.Call('Input.dispatchKeyEvent', type='keyDown' if text else 'rawKeyDown',
+                      key=key, code='Key' + key.upper() if text else key, text=text,
+                      windowsVirtualKeyCode=code, nativeVirtualKeyCode=code)
+        if up:
+            time.sleep(hold)
+            self.tab.Call('Input.dispatchKeyEvent', type='keyUp', key=key,
+                          code='Key' + key.upper() if text else key,
+                          windowsVirtualKeyCode=code, nativeVirtualKeyCode=code)
+
+    def Shape(self, width, height, ratio=1):
+        self.tab.Call('Emulation.setDeviceMetricsOverride', width=width, height=height,
+                      deviceScaleFactor=ratio, mobile=False)
+        self.AwaitViewport(width * ratio, height * ratio)
+
+    def AwaitViewport(self, width, height):
+        self.Await('(v => v && v[2] == %d && v[3] == %d)(window.vantrelViewport)' % (width, height),
+                   'viewport of %dx%d' % (width, height))
+
+    def Console(self):
+        return self.tab.ConsoleLines()
+
+    def AwaitLine(self, line, seconds=20):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            if line in self.Console():
+                return
+            time.sleep(0.05)
+        raise AssertionError('no line %r on the console: %r' % (line, self.Console()[-10:]))
+
+
+def Near(pixel, colour, tolerance=40):
+    return all(abs(a - b) <= tolerance for a, b in zip(pixel, colour))
+
+
+def Bounds(image, colour):
+    """The box of the pixels near colour: left, top, right, bottom."""
+    width, height = image.size
+    xs, ys = [], []
+    data = image.load()
+    for y in range(0, height, 2):
+        for x in range(0, width, 2):
+            if Near(data[x, y], colour):
+                xs.append(x)
+                ys.append(y)
+    assert xs, 'no pixel near %s' % (colour,)
+    return min(xs), min(ys), max(xs), max(ys)
+
+
+AMBER = (255, 160, 30)
+
+# The cases of one program's pages, and the skeleton's, which every
+# program made from it passes whatever it draws (the test kit runs them on
+# any program: --program).
+CASES = {}
+SKELETON_CASES = {}
+
+
+def Case(function):
+    CASES[function.__name__] = function
+    return function
+
+
+def SkeletonCase(function):
+    SKELETON_CASES[function.__name__] = function
+    return function
+
+
+@Case
+def VantrelDrawsOpaqueBlackCaptionedVantrel0(page):
+    page.Open('vantrel')
+    assert page.Value('document.title') == 'Vantrel 0', page.Value('document.title')
+    assert page.Frames() > 0
+    # The page behind is white: black on the screen is the canvas's own.
+    page.Value('document.body.style.background = "#fff"')
+    assert page.Value('Module.canvas.getContext("webgl").getContextAttributes().alpha') is False
+    page.Shape(640, 480)
+    shot = page.Shot()
+    assert all(Near(p, (0, 0, 0), 0) for p in shot.getdata()), shot.getextrema()
+
+
+@Case
+def TheDeclaredSettingsAreWebGlsContextAttributes(page):
+    attributes = 'Module.canvas.getContext("webgl").getContextAttributes()'
+    for program, depth, antialias in [('vantrel', True, False), ('vantrel-web-probe', False, True)]:
+        page.Open(program)
+        got = page.Value('(a => [a.depth, a.antialias, a.alpha])(%s)' % attributes)
+        assert got == [depth, antialias, False], (program, got)
+
+
+@Case
+def SquareIsAmberCentredAndSquareAtEveryShape(page):
+    page.Open('vantrel-square')
+    for width, height, ratio in [(640, 480, 1), (900, 300, 1), (300, 700, 1), (500, 400, 2)]:
+        page.Shape(width, height, ratio)
+        page.Await('window.vantrelFrames > 0', 'a frame')
+        time.sleep(0.2)
+        shot = page.Shot()
+        assert shot.size == (width * ratio, height * ratio), (shot.size, width, height, ratio)
+        left, top, right, bottom = Bounds(shot, AMBER)
+        side = min(width, height) * ratio
+        assert abs((right - left) - (bottom - top)) <= 4, (left, top, right, bottom)
+        assert abs((left + right) / 2 - width * ratio / 2) <= 4, (left, right, width)
+        assert abs((top + bottom) / 2 - height * ratio / 2) <= 4, (top, bottom, height)
+        assert 0.2 * side < right - left < 0.9 * side, (left, right, side)
+        # Sharp at a ratio of 2: the buffer has the screen's pixels.
+        assert page.Value('[Module.canvas.width, Module.canvas.height]') == [width * ratio,
+                                                                                height * ratio]
+
+
+@Case
+def ShaderDrawsItsTriangle(page):
+    page.Open('vantrel-shader')
+    page.Shape(640, 480)
+    time.sleep(0.2)
+    shot = page.Shot()
+    for colour in [(230, 20, 20), (20, 230, 20), (20, 20, 230)]:
+        Bounds(shot, colour)
+    assert 'ended' not in page.Status(), page.Status()
+
+
+@SkeletonCase
+def CaptionIsTheTitle(page, program):
+    page.Open(program.name)
+    assert page.Value('document.title') == program.caption, page.Value('document.title')
+
+
+@SkeletonCase
+def EscapeEndsWithStatus0AndDrawingStops(page, program):
+    page.Open(program.name)
+    page.Key('Escape')
+    page.Await('window.vantrelExitStatus === 0', 'end with status 0')
+    assert '%s ended with status 0' % program.name in page.Status(), page.Status()
+    frames = page.Frames()
+    time.sleep(0.5)
+    assert page.Frames() == frames, 'drew on after the end'
+
+
+@Case
+def EscapeRunsStopApp(page):
+    page.Open('vantrel-web-probe')
+    page.Key('Escape')
+    page.Await('window.vantrelExitStatus === 0', 'end with status 0')
+    assert 'stopped' in page.Console(), page.Console()
+
+
+@Case
+def AQuickTapBetweenSlowFramesIsNotLost(page):
+    page.Open('vantrel-web-probe', '?slow')
+    page.AwaitLine('argument 1: slow')
+    page.Key('a', hold=0.012)
+    page.AwaitLine('key down 97 text 97')
+    page.AwaitLine('key up 97 text 97')
+    page.Key('Escape', hold=0.012)
+    page.Await('window.vantrelExitStatus === 0', 'end with status 0 after a 12 ms Escape')
+
+
+@SkeletonCase
+def F1EntersFullscreenAndLeavesIt(page, program):
+    page.Open(program.name)
+    page.Key('F1')
+    page.Await('document.fullscreenElement === Module.canvas', 'fullscreen canvas')
+    page.Key('F1')
+    page.Await('document.fullscreenElement === null', 'way back from fullscreen')
+    assert 'Unable' not in page.Status(), page.Status()
+
+
+@SkeletonCase
+def ResizingTheWindowResizesTheCanvas(page, program):
+    page.Open(program.name)
+    window = page.tab.Call('Browser.getWindowForTarget')['windowId']
+    for width, height in [(700, 500), (420, 760)]:
+        page.tab.Call('Browser.setWindowBounds', windowId=window,
+                      bounds={'width': width, 'height': height})
+        page.Await('innerWidth == %d' % width, 'window %d wide' % width)
+        page.Await('Module.canvas.width == innerWidth && Module.canvas.height == innerHeight',
+                   'canvas of the window\'s size')
+
+
+@Case
+def ResizingTheWindowResizesTheViewport(page):
+    page.Open('vantrel-web-probe')
+    window = page.tab.Call('Browser.getWindowForTarget')['windowId']
+    for width, height in [(700, 500), (420, 760)]:
+        page.tab.Call('Browser.setWindowBounds', windowId=window,
+                      bounds={'width': width, 'height': height})
+        page.Await('innerWidth == %d' % width, 'window %d wide' % width)
+        inner = page.Value('[innerWidth, innerHeight]')
+        page.AwaitViewport(*inner)
+        page.AwaitLine('viewport %dx%d' % tuple(inner))
+
+
+@SkeletonCase
+def AHiddenPageDrawsNoFrames(page, program):
+    page.Open(program.name)
+    other = page.tab.Call('Target.createTarget', url='about:blank', newWindow=False,
+                          background=False)['targetId']
+    page.tab.Call('Target.activateTarget', targetId=other)
+    page.Await('document.visibilityState == "hidden"', 'hidden page')
+    time.sleep(0.3)
+    frames = page.Frames()
+    time.sleep(1.0)
+    assert page.Frames() == frames, 'drew %d frames hidden' % (page.Frames() - frames)
+    page.tab.Call('Target.closeTarget', targetId=other)
+    page.tab.Call('Page.bringToFront')
+    page.Await('document.visibilityState == "visible"', 'page shown again')
+    page.Await('window.vantrelFrames > %d' % (frames + 2), 'frames once shown')
+
+
+@Case
+def OnEventHearsThePageHiddenAndShown(page):
+    page.Open('vantrel-web-probe')
+    other = page.tab.Call('Target.createTarget', url='about:blank')['targetId']
+    page.tab.Call('Target.activateTarget', targetId=other)
+    page.Await('document.visibilityState == "hidden"', 'hidden page')
+    page.tab.Call('Target.closeTarget', targetId=other)
+    page.tab.Call('Page.bringToFront')
+    page.AwaitLine('active state 4 gain 0')
+    page.AwaitLine('active state 4 gain 1')
+
+
+@SkeletonCase
+def WithoutWebGlTheLineAndStatus1(page, program):
+    page.Open(program.name)
+    line = 'Unable to open screen surface: this browser gives the page no WebGL'
+    page.Await('window.vantrelExitStatus === 1', 'end with status 1')
+    assert line in page.Status(), page.Status()
+    assert line in page.Console(), page.Console()
+
+
+WITHOUT_WEBGL = {'WithoutWebGlTheLineAndStatus1'}
+
+
+@Case
+def OnEventSeesKeysDownAndUpWithTextAndTheQueryAsArguments(page):
+    page.Open('vantrel-web-probe', '?one&two+words')
+    page.AwaitLine('argument 1: one')
+    page.AwaitLine('argument 2: two words')
+    page.Key('a')
+    page.AwaitLine('key down 97 text 97')
+    page.AwaitLine('key up 97 text 97')
+    page.Key('F1')
+    page.AwaitLine('key down %d text 0' % (58 | 1 << 10))
+
+
+class Program:
+    def __init__(self, build, name, caption=None):
+        with open(os.path.join(build, 'programs', name)) as written:
+            written.readline()
+            self.name, self.caption = name, caption or written.readline().rstrip('\n')
+
+
+@Case
+def OnEventSeesButtonsMotionAndResize(page):
+    page.Open('vantrel-web-probe')
+    page.Shape(400, 300, 2)
+    page.AwaitLine('resize 800x600')
+
+    def Mouse(kind, x, y, buttons):
+        page.tab.Call('Input.dispatchMouseEvent', type=kind, x=x, y=y, button='left',
+                      buttons=buttons, clickCount=1 if kind != 'mouseMoved' else 0)
+    Mouse('mouseMoved', 100, 50, 0)
+    Mouse('mousePressed', 100, 50, 1)
+    Mouse('mouseMoved', 110, 60, 1)
+    Mouse('mouseReleased', 110, 60, 0)
+    # In the drawing buffer's pixels, as the picture is.
+    page.AwaitLine('button down 1 at 200,100')
+    page.AwaitLine('motion to 220,120 buttons 1')
+    page.AwaitLine('drag 20,20')
+    page.AwaitLine('button up 1 at 220,120')
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument('--build')
+    parser.add_argument('--program', help='runs a skeleton case on this program')
+    parser.add_argument('--caption', help='the title expected, the declared caption unless given')
+    parser.add_argument('--list', action='store_true')
+    parser.add_argument('--list-skeleton', action='store_true')
+    parser.add_argument('case', nargs='?')
+    options = parser.parse_args()
+    if options.list or options.list_skeleton:
+        print('\n'.join(SKELETON_CASES if options.list_skeleton else CASES))
+        return 0
+    tab = browser.Browser(webgl=options.case not in WITHOUT_WEBGL)
+    try:
+        with browser.Served(options.build) as root:
+            page = Page(tab, options.build, root)
+            if options.program:
+                program = Program(options.build, options.program, options.caption)
+                SKELETON_CASES[options.case](page, program)
+            else:
+                CASES[options.case](page)
+    finally:
+        tab.Close()
+    print('passed')
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
