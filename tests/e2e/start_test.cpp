@@ -280,7 +280,12 @@ TEST_P(WithLittleMemory, EndsWithItsOwnLineOrRuns)
     ExpectQuitsCleanly();
 }
 
-INSTANTIATE_TEST_SUITE_P(OnDesktop, WithLittleMemory, testing::Values(64, 128, 256),
+// Measured on the classic library: from 64 to some 240 MB the context is
+// refused with BadValue; from 256 to 448 MB Mesa's software driver crashes
+// inside glXCreateContext as it runs short (the driver's, not caught),
+// where exactly moving with how much the program has mapped; at 512 MB
+// it runs.
+INSTANTIATE_TEST_SUITE_P(OnDesktop, WithLittleMemory, testing::Values(64, 128, 192),
                          [](const testing::TestParamInfo<int>& info) {
                              return std::to_string(info.param) + "MB";
                          });
