@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -48,6 +49,12 @@ std::array<QuitSignal, 2> quitSignals = {QuitSignal{SIGINT}, QuitSignal{SIGTERM}
 std::array<char, 128> sdlBoundLine = {};     // while SDL starts
 std::array<char, 128> surfaceBoundLine = {}; // while the window opens
 struct sigaction crashAnswer = {}; // SIGSEGV's before the start on Wayland
+// Taken by the first thread whose crash the watch looks into. SDL2's and
+// libdecor's threads fault on the lost connection as SDL's does, at once:
+// a second look at the program's own connection, from another thread,
+// could answer otherwise and let the crash happen after the first had
+// told the loss.
+std::atomic_flag crashLookedInto = ATOMIC_FLAG_INIT;
 XErrorHandler passOnXError = nullptr;
 volatile sig_atomic_t inSwap = 0;
 volatile sig_atomic_t swapSerial = 0;
@@ -244,6 +251,12 @@ void OnAlarm(int /*signal*/)
 // first, so the program's own is given a moment to follow.
 void OnStartCrash(int signal)
 {
+    if (crashLookedInto.test_and_set()) {
+        // The first one's answer ends the process, either way.
+        for (;;) {
+            pause();
+        }
+    }
     if (stage != running && CompositorViewLost(crashLossWaitMs)) {
         EndStart(STDERR_FILENO, "vantrel: lost the connection to the Wayland compositor\n");
     }
