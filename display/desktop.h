@@ -40,6 +40,13 @@ void NoticeWindowStateChange();
 // from the one a resize event reports; false where SDL does not say which
 // X window that is (display/x11_window.cpp).
 bool ManagedWindowSizeNow(int& width, int& height);
+// A resize event's size and the window's now: where they differ, the
+// window's size is asked before each frame (AwaitedSizeCame) until it has
+// the event's, for a few seconds at most.
+void AwaitWindowSize(int eventWidth, int eventHeight, int nowWidth, int nowHeight);
+// While a size is awaited, true with the window's size where it changed
+// since the drawable last followed it.
+bool AwaitedSizeCame(int& width, int& height);
 
 // Writes the drawable's size into the compatibility library's OpenGL
 // surface, which keeps its first size otherwise; a surface with pixels is

@@ -35,6 +35,42 @@ SDL_Surface* SetModeAgain(int width, int height, Uint32 flags)
     return surface;
 }
 
+// The drawable at the window's size: the classic library's own drawable is
+// a child window that only a new mode resizes, unless the window manager
+// has the window fullscreen.
+void SizeDrawable(SDL_Surface& surface, int& width, int& height)
+{
+    if (!LinkedToClassicSdl()) {
+        GiveSurfaceTheSize(surface, width, height);
+        return;
+    }
+    if (ResizeDrawableWhileFullscreen(surface, width, height)) {
+        GiveSurfaceTheSize(surface, width, height);
+        return;
+    }
+    const Uint32 flags = WindowFlags() | (surface.flags & SDL_FULLSCREEN);
+    if (SDL_Surface* resized = SetModeAgain(width, height, flags)) {
+        screen = resized;
+        width = resized->w;
+        height = resized->h;
+    }
+}
+
+// A size the window got with no event, asked before a frame: the classic
+// drawable resized alone already, or the drawable to size.
+void FollowBeforeFrame(bool resizedAlone, int width, int height)
+{
+    if (SDL_Surface* surface = SDL_GetVideoSurface()) {
+        if (resizedAlone) {
+            GiveSurfaceTheSize(*surface, width, height);
+        } else {
+            SizeDrawable(*surface, width, height);
+        }
+    }
+    NoteViewport(width, height);
+    ResizeViewport(width, height);
+}
+
 } // namespace
 
 void BeforeWindowOpens()
@@ -89,22 +125,14 @@ void FollowDrawableToWindow(int& width, int& height)
     }
     // The window may have been resized again since this event: its size now
     // (setting the mode asks the window manager for the size given, and the
-    // event's would undo the newer one).
-    ManagedWindowSizeNow(width, height);
-    if (!LinkedToClassicSdl()) {
-        GiveSurfaceTheSize(*surface, width, height);
-        return;
+    // event's would undo the newer one). Or it may not have the event's size
+    // yet, and then gets it with no event.
+    const int eventWidth = width;
+    const int eventHeight = height;
+    if (ManagedWindowSizeNow(width, height)) {
+        AwaitWindowSize(eventWidth, eventHeight, width, height);
     }
-    if (ResizeDrawableWhileFullscreen(*surface, width, height)) {
-        GiveSurfaceTheSize(*surface, width, height);
-        return;
-    }
-    const Uint32 flags = WindowFlags() | (surface->flags & SDL_FULLSCREEN);
-    if (SDL_Surface* resized = SetModeAgain(width, height, flags)) {
-        screen = resized;
-        width = resized->w;
-        height = resized->h;
-    }
+    SizeDrawable(*surface, width, height);
 }
 
 // The compatibility library keeps its OpenGL surface at the first size
@@ -165,12 +193,9 @@ void FollowDrawable()
 {
     int width = 0;
     int height = 0;
-    if (FollowDrawableAlone(width, height)) {
-        if (SDL_Surface* surface = SDL_GetVideoSurface()) {
-            GiveSurfaceTheSize(*surface, width, height);
-        }
-        NoteViewport(width, height);
-        ResizeViewport(width, height);
+    const bool alone = FollowDrawableAlone(width, height);
+    if (alone || AwaitedSizeCame(width, height)) {
+        FollowBeforeFrame(alone, width, height);
     }
     FollowWaylandDrawable();
 }

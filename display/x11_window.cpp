@@ -45,6 +45,47 @@ bool ManagedWindowSizeNow(int& width, int& height)
     return true;
 }
 
+namespace {
+
+// A resize event told of a size the window did not have yet.
+bool awaitingSize = false;
+int awaitedWidth = 0, awaitedHeight = 0;
+int followedWidth = 0, followedHeight = 0;
+Uint32 awaitedSince = 0;
+// Long enough for a window manager slowed by load; a window manager that
+// gives another size than the one told (mutter) is then asked no more.
+const Uint32 awaitBound = 3000;
+
+} // namespace
+
+// SDL2 makes its resize event of the size the window is meant to have as
+// soon as the window manager's _NET_WM_STATE leaves fullscreen, before the
+// window manager configures the window: under load the event is handled
+// while the window still has the fullscreen size, and the configure that
+// follows makes no event of its own, since SDL2 already holds that size.
+void AwaitWindowSize(int eventWidth, int eventHeight, int nowWidth, int nowHeight)
+{
+    awaitingSize = eventWidth != nowWidth || eventHeight != nowHeight;
+    awaitedWidth = eventWidth;
+    awaitedHeight = eventHeight;
+    followedWidth = nowWidth;
+    followedHeight = nowHeight;
+    awaitedSince = SDL_GetTicks();
+}
+
+bool AwaitedSizeCame(int& width, int& height)
+{
+    awaitingSize = awaitingSize && SDL_GetTicks() - awaitedSince < awaitBound;
+    if (!awaitingSize || !ManagedWindowSizeNow(width, height)) {
+        return false;
+    }
+    awaitingSize = width != awaitedWidth || height != awaitedHeight;
+    const bool changed = width != followedWidth || height != followedHeight;
+    followedWidth = width;
+    followedHeight = height;
+    return changed;
+}
+
 bool GetWindowSize(Display* display, Window window, unsigned& width, unsigned& height)
 {
     Window root = 0;

@@ -115,6 +115,44 @@ INSTANTIATE_TEST_SUITE_P(
                   {"SDL_GetVideoSurface -> surface", "ResizeViewport(800, 600)"}, false}),
     [](const testing::TestParamInfo<Following>& info) { return info.param.name; });
 
+// Leaving fullscreen, SDL2 beneath the compatibility library tells of the
+// window's size before the window manager has configured the window, and
+// makes no event of the configure: the drawable follows the window as its
+// size comes, asked before each frame until it is the event's.
+fake::Script WindowOfSize(unsigned width, unsigned height)
+{
+    fake::Script script;
+    script.videoModeSet = true;
+    script.windowWidth = width;
+    script.windowHeight = height;
+    return script;
+}
+
+TEST(Display, TheDrawableFollowsAWindowThatGetsTheEventsSizeAfterTheEvent)
+{
+    fake::Reset(WindowOfSize(1920, 1080));
+    FollowWindowSize(640, 480);
+    FollowDrawable(); // not there yet
+    fake::Reset(WindowOfSize(640, 480));
+    FollowDrawable();
+    FollowDrawable(); // there: asked no more
+    EXPECT_EQ(fake::Calls(), Calls({"XGetGeometry(0x200)", "SDL_GetVideoSurface -> surface",
+                                    "ResizeViewport(640, 480)"}));
+    EXPECT_EQ(fake::Surface()->w, 640);
+}
+
+TEST(Display, AWindowThatNeverGetsTheEventsSizeIsAskedAboutForAFewSecondsOnly)
+{
+    fake::Reset(WindowOfSize(640, 443)); // mutter's size for a 640x480 window
+    FollowWindowSize(640, 480);
+    fake::AdvanceClock(2900);
+    FollowDrawable();
+    fake::AdvanceClock(100);
+    FollowDrawable();
+    EXPECT_EQ(fake::Calls(), Calls({"SDL_GetVideoSurface -> surface", "XGetGeometry(0x200)",
+                                    "ResizeViewport(640, 443)", "XGetGeometry(0x200)"}));
+}
+
 // Setting the mode again must leave the keyboard as the program was told of
 // it, whatever the classic library does to its own, so that no key press
 // is lost or made up around a resize.
