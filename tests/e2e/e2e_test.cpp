@@ -453,12 +453,11 @@ TEST_P(OnTwoMonitors, F1CoversTheMonitorHoldingMostOfTheWindow)
     PressKey(desktop, XK_F1);
     EXPECT_TRUE(WaitUntil([&] { return Covers(window, 960, 960); }, changeBound))
         << "after F1 the window is " << Where(window) << ", not the right monitor's 960x1080";
-    // Held longer than a tap: measured, after this switch a 150 ms tap is
-    // missed in about half the runs on both libraries, the loop taking its
-    // key-down only once the key is up again; the way back, whose window
-    // manager and library answers vary more, is checked on one monitor.
+    // A tap, as anywhere else: right after the switch no press may be lost.
+    // The way back, whose window manager and library answers vary more, is
+    // checked on one monitor.
     Focus(window);
-    PressKey(desktop, XK_Escape, Milliseconds(400));
+    PressKey(desktop, XK_Escape);
     ExpectQuitsCleanly();
 }
 
