@@ -36,6 +36,10 @@ void WatchWindowState();
 // after every pump of the sleep on the X connection.
 void NoticeWindowStateChange();
 
+// Moves a window that opened across two monitors onto the one that holds
+// most of it, where the server names several (display/x11_monitors.cpp).
+void PlaceWindowOnOneMonitor();
+
 // The size the window manager's window has now, which may already differ
 // from the one a resize event reports; false where SDL does not say which
 // X window that is (display/x11_window.cpp).

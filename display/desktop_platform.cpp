@@ -93,6 +93,7 @@ void ClearNewSurface(SDL_Surface* surface)
 void AfterWindowOpens()
 {
     EndComposeTableSkip();
+    PlaceWindowOnOneMonitor();
     WatchCompositor();
     EndStartWatch();
 }

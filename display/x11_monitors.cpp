@@ -1,4 +1,6 @@
 #include "display/x11_monitors.h"
+#include "display/desktop.h"
+#include "display/x11_window.h"
 
 #include <X11/extensions/Xrandr.h>
 
@@ -37,6 +39,13 @@ MonitorArea WindowArea(Display* display, Window window, const XWindowAttributes&
         area.height = attributes.height;
     }
     return area;
+}
+
+bool Inside(const MonitorArea& area, const MonitorArea& monitor)
+{
+    return area.x >= monitor.x && area.y >= monitor.y &&
+           area.x + area.width <= monitor.x + monitor.width &&
+           area.y + area.height <= monitor.y + monitor.height;
 }
 
 } // namespace
@@ -79,6 +88,34 @@ MonitorArea MonitorHoldingMostOf(Display* display, Window window,
         XRRFreeMonitors(monitors);
     }
     return best;
+}
+
+// The compatibility library asks for its window centred on the screen,
+// which two monitors side by side share: without a window manager, and
+// under those that keep a program's own position (openbox), it opened on
+// the seam. A window that lies on more than one monitor is centred on the
+// one that holds most of it; one fitting none is left where it is.
+void PlaceWindowOnOneMonitor()
+{
+    SdlX11Window x11;
+    if (!GetSdlX11Window(x11) || !x11.window) {
+        return;
+    }
+    Display* display = x11.display;
+    const Window window = TopLevelWindow(x11);
+    LockSdlX11(x11);
+    XWindowAttributes attributes;
+    if (MonitorCount(display) > 1 && XGetWindowAttributes(display, window, &attributes)) {
+        const MonitorArea area = WindowArea(display, window, attributes);
+        const MonitorArea monitor = MonitorHoldingMostOf(display, window, attributes);
+        if (!Inside(area, monitor) && area.width <= monitor.width &&
+            area.height <= monitor.height) {
+            XMoveWindow(display, window, monitor.x + (monitor.width - area.width) / 2,
+                        monitor.y + (monitor.height - area.height) / 2);
+            XFlush(display);
+        }
+    }
+    UnlockSdlX11(x11);
 }
 
 } // namespace vantrel

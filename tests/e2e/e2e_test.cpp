@@ -441,6 +441,22 @@ protected:
     }
 };
 
+// Where the window manager leaves the place to the program (or there is
+// none), the first window is not centred on the seam.
+TEST_P(OnTwoMonitors, TheWindowOpensInsideOneMonitor)
+{
+    Launch();
+    const Window window = AwaitWindow();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(WaitUntil([&] {
+        const Area area = ScreenArea(desktop, window);
+        return area.x + area.width <= 960 || area.x >= 960;
+    }, changeBound)) << "the window opened " << Where(window) << ", across the seam at 960";
+    Focus(window);
+    PressKey(desktop, XK_Escape);
+    ExpectQuitsCleanly();
+}
+
 TEST_P(OnTwoMonitors, F1CoversTheMonitorHoldingMostOfTheWindow)
 {
     Launch();

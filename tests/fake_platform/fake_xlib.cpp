@@ -284,6 +284,13 @@ int XMoveResizeWindow(Display* /*display*/, Window window, int x, int y, unsigne
     return 1;
 }
 
+int XMoveWindow(Display* /*display*/, Window window, int x, int y)
+{
+    fake::Record("XMoveWindow(" + WindowName(window) + ", " + std::to_string(x) + ", " +
+                 std::to_string(y) + ")");
+    return 1;
+}
+
 int XResizeWindow(Display* /*display*/, Window window, unsigned width, unsigned height)
 {
     fake::Record("XResizeWindow(" + WindowName(window) + ", " + std::to_string(width) + ", " +
