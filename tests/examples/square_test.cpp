@@ -44,6 +44,25 @@ protected:
         }
         return testing::AssertionFailure() << "at " << width << "x" << height << ": " << seen.str();
     }
+    // After fullscreen and back the drawable still follows the window: the
+    // way back must leave no size of its own behind for the next resize.
+    void ExpectFollowsAResizeAfterFullscreenAndBack()
+    {
+        Launch();
+        const Window window = AwaitWindow();
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(ShowsTheSquare(window, firstWidth, firstHeight));
+        Focus(window);
+        PressKey(desktop, XK_F1);
+        ASSERT_TRUE(WaitUntil([&] { return CoversTheScreen(); }, changeBound));
+        PressKey(desktop, XK_F1);
+        ASSERT_TRUE(WaitUntil([&] { return !CoversTheScreen(); }, changeBound));
+        Resize(desktop, window, 800, 400);
+        EXPECT_TRUE(ShowsTheSquare(window, 800, 400));
+        Focus(window);
+        PressKey(desktop, XK_Escape);
+        ExpectQuitsCleanly();
+    }
 };
 
 TEST_F(Square, StaysSquareAndCentredAtEveryAspect)
@@ -82,6 +101,11 @@ TEST_F(Square, ADragTurnsIt)
     ExpectQuitsCleanly();
 }
 
+TEST_F(Square, FollowsAResizeAfterFullscreenAndBack)
+{
+    ExpectFollowsAResizeAfterFullscreenAndBack();
+}
+
 // On a monitor with a list of modes fullscreen keeps the monitor's own: the
 // square is drawn at its full resolution, as large as the screen allows.
 class SquareOnAMonitorWithModes : public Square {
@@ -111,6 +135,11 @@ TEST_F(SquareOnAMonitorWithModes, FullscreenShowsItAtTheMonitorsResolution)
     Focus(window);
     PressKey(desktop, XK_Escape);
     ExpectQuitsCleanly();
+}
+
+TEST_F(SquareOnAMonitorWithModes, FollowsAResizeAfterFullscreenAndBack)
+{
+    ExpectFollowsAResizeAfterFullscreenAndBack();
 }
 
 } // namespace
