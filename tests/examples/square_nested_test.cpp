@@ -1,6 +1,7 @@
 // The square example on the compositors of Wayland desktops: fullscreen
 // fills the output, with the square centred, wherever the compositor gives
-// the window its size.
+// the window its size; and on a HiDPI output, drawn in the output's own
+// pixels, sharp.
 #include "on_nested.h"
 #include "picture_checks.h"
 
@@ -17,6 +18,22 @@ const Rgb ground = {13, 26, 77};
 
 class SquareOnCompositor : public OnNestedCompositor {
 protected:
+    // The windowed square's side on the output: 240 points.
+    int WindowedSide() const { return 240 * GetParam().scale; }
+
+    // Waits for the windowed square, as tall as it is drawn at the output's scale.
+    testing::AssertionResult ShowsTheWindowedSquare(Box& square)
+    {
+        if (WaitUntil([&] {
+                square = SquareShown();
+                return std::abs(square.Height() - WindowedSide()) <= 2 || !Running(program);
+            }, windowBound) && Running(program)) {
+            return testing::AssertionSuccess();
+        }
+        return testing::AssertionFailure() << "no square of a 640x480 window on the output: "
+                                              "amber " << square;
+    }
+
     // The square as the output shows it.
     Box SquareShown()
     {
@@ -74,7 +91,7 @@ protected:
     }
 
     // Waits until the program's picture, the ground and the square, is
-    // wider than 640 and taller than 480, with the square centred in it and
+    // wider than 640 points and taller than 480, with the square centred in it and
     // half as tall as its shorter side.
     testing::AssertionResult ShowsTheSquareInAWiderWindow()
     {
@@ -85,7 +102,8 @@ protected:
             const int side = std::min(drawn.Width(), drawn.Height()) / 2;
             seen.str("");
             seen << "drawn " << drawn << ", amber " << square;
-            return drawn.Width() > 640 && drawn.Height() > 480 &&
+            return drawn.Width() > 640 * GetParam().scale &&
+                   drawn.Height() > 480 * GetParam().scale &&
                    std::abs(square.Width() - side) <= 2 && std::abs(square.Height() - side) <= 2 &&
                    std::abs(square.left + square.right - drawn.left - drawn.right) <= 2 &&
                    std::abs(square.top + square.bottom - drawn.top - drawn.bottom) <= 2;
@@ -101,16 +119,37 @@ TEST_P(SquareOnCompositor, FullscreenFillsTheOutputWithTheSquareCentred)
 {
     Launch();
     Box square;
-    ASSERT_TRUE(WaitUntil([&] {
-        square = SquareShown();
-        return square.Height() == 240 || !Running(program);
-    }, windowBound)) << "no square of a 640x480 window on the output";
+    ASSERT_TRUE(ShowsTheWindowedSquare(square));
     const Area inside = {square.left, square.top, square.Width(), square.Height()};
     PressInWindow(inside, {XK_F1});
     EXPECT_TRUE(FillsTheOutput()) << "after F1";
     PressInWindow(Area(), {XK_F1});
-    EXPECT_TRUE(WaitUntil([&] { return (square = SquareShown()).Height() == 240; }, changeBound))
-        << "the 640x480 window's square is not back after the second F1: amber " << square;
+    EXPECT_TRUE(ShowsTheWindowedSquare(square)) << "after the second F1";
+    QuitWithEscape(inside);
+}
+
+// Drawn in the output's own pixels the square's edges are either amber or
+// ground; drawn in points and scaled up with a blur (weston's, with
+// SDL12COMPAT_HIGHDPI=0), about two pixels a step of the edge are neither.
+TEST_P(SquareOnCompositor, TheSquaresEdgesAreSharp)
+{
+    if (GetParam().scale > 1 && !GetParam().native) {
+        // Measured at scale 2: 3,840 mixed pixels around a 478-pixel square, on
+        // both libraries; an X client is told of no scale.
+        GTEST_SKIP() << "weston scales an X window up with a blur";
+    }
+    Launch();
+    Box square;
+    ASSERT_TRUE(ShowsTheWindowedSquare(square));
+    int mixed = 0;
+    EXPECT_TRUE(WaitUntil([&] {
+        const Picture picture = OutputPicture(session);
+        square = Bounds(picture, [](unsigned long p) { return Near(p, amber); });
+        mixed = MixedPixelsAround(picture, square, amber, ground);
+        return mixed == 0;
+    }, changeBound)) << mixed << " pixels around the square's edges are neither amber nor the "
+                        "ground: amber " << square;
+    const Area inside = {square.left, square.top, square.Width(), square.Height()};
     QuitWithEscape(inside);
 }
 
@@ -124,20 +163,21 @@ TEST_P(SquareOnCompositor, MaximisedTheSquareStaysCentredInTheLargerWindow)
     }
     Launch();
     Box square;
-    ASSERT_TRUE(WaitUntil([&] {
-        square = SquareShown();
-        return square.Height() == 240 || !Running(program);
-    }, windowBound)) << "no square of a 640x480 window on the output";
+    ASSERT_TRUE(ShowsTheWindowedSquare(square));
     const Area inside = {square.left, square.top, square.Width(), square.Height()};
     // The window's own area: the square's centre less half the window.
-    const Area window = {inside.x + inside.width / 2 - 320, inside.y + inside.height / 2 - 240,
-                         640, 480};
+    const int scale = GetParam().scale;
+    const Area window = {inside.x + inside.width / 2 - 320 * scale,
+                         inside.y + inside.height / 2 - 240 * scale, 640 * scale, 480 * scale};
     Maximise(window);
     EXPECT_TRUE(ShowsTheSquareInAWiderWindow()) << "after maximising";
     QuitWithEscape(inside);
 }
 
 INSTANTIATE_TEST_SUITE_P(Nested, SquareOnCompositor, testing::ValuesIn(nestedSettings),
+                         SettingName);
+
+INSTANTIATE_TEST_SUITE_P(HiDpi, SquareOnCompositor, testing::ValuesIn(hidpiSettings),
                          SettingName);
 
 } // namespace
