@@ -87,10 +87,14 @@ void FollowDrawableToWindow(int& width, int& height)
     if (!surface || width <= 0 || height <= 0) {
         return;
     }
-    // The window may have been resized again since this event: its size now
-    // (setting the mode asks the window manager for the size given, and the
-    // event's would undo the newer one).
-    ManagedWindowSizeNow(width, height);
+    // On Wayland the event's size is the window's in points, and the
+    // drawable's pixels are what the viewport wants (SDL12COMPAT_HIGHDPI).
+    // On X11 the window may have been resized again since this event: its
+    // size now (setting the mode asks the window manager for the size
+    // given, and the event's would undo the newer one).
+    if (!WaylandDrawableSize(width, height)) {
+        ManagedWindowSizeNow(width, height);
+    }
     if (!LinkedToClassicSdl()) {
         GiveSurfaceTheSize(*surface, width, height);
         return;
