@@ -92,17 +92,6 @@ testing::AssertionResult ViewportSettlesAt(const Process& program, const Size& s
 }
 
 // On sway: windowed, fullscreen, and resized by the compositor.
-struct ScaledRoute {
-    const char* name;
-    Route route;
-    double scale;
-};
-
-void PrintTo(const ScaledRoute& scaled, std::ostream* out)
-{
-    *out << scaled.name;
-}
-
 class PortedOnScaledSway : public InWaylandSession,
                            public testing::WithParamInterface<ScaledRoute> {
 protected:
@@ -136,13 +125,8 @@ TEST_P(PortedOnScaledSway, TheViewportAndVideoSurfaceAreTheDrawablesPixels)
     ExpectQuitsCleanly();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    HiDpi, PortedOnScaledSway,
-    testing::Values(ScaledRoute{"Scale2Natively", natively, 2},
-                    ScaledRoute{"Scale2ThroughXwayland", throughXwayland, 2},
-                    ScaledRoute{"Scale1_5Natively", natively, 1.5},
-                    ScaledRoute{"Scale1_5ThroughXwayland", throughXwayland, 1.5}),
-    [](const testing::TestParamInfo<ScaledRoute>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(HiDpi, PortedOnScaledSway, testing::ValuesIn(hidpiRoutes),
+                         ScaledRouteName);
 
 // On weston, where the pointer is the X server's that weston is nested in.
 class PortedOnScaledWeston : public OnNestedCompositor {

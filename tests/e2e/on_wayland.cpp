@@ -10,6 +10,23 @@ void PrintTo(const Route& route, std::ostream* out)
     *out << route.name;
 }
 
+const std::vector<ScaledRoute> hidpiRoutes = {
+    {"Scale2Natively", natively, 2},
+    {"Scale2ThroughXwayland", throughXwayland, 2},
+    {"Scale1_5Natively", natively, 1.5},
+    {"Scale1_5ThroughXwayland", throughXwayland, 1.5},
+};
+
+void PrintTo(const ScaledRoute& scaled, std::ostream* out)
+{
+    *out << scaled.name;
+}
+
+std::string ScaledRouteName(const testing::TestParamInfo<ScaledRoute>& info)
+{
+    return info.param.name;
+}
+
 void InWaylandSession::Begin(const Route& chosen, double scale, const std::string& outputSize)
 {
     route = chosen;

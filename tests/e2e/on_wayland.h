@@ -24,6 +24,19 @@ void PrintTo(const Route& route, std::ostream* out);
 extern const Route throughXwayland;
 extern const Route natively;
 
+// A route on an output at a HiDPI scale, as laptops' panels have them.
+struct ScaledRoute {
+    const char* name;
+    Route route;
+    double scale;
+};
+
+void PrintTo(const ScaledRoute& scaled, std::ostream* out);
+std::string ScaledRouteName(const testing::TestParamInfo<ScaledRoute>& info);
+
+// Scales 2 and 1.5, natively and through Xwayland.
+extern const std::vector<ScaledRoute> hidpiRoutes;
+
 class InWaylandSession : public testing::Test {
 protected:
     // Starts the session for the program on `route`, its output of
