@@ -4,9 +4,11 @@
 #include <X11/keysym.h>
 
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <dirent.h>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,6 +53,14 @@ Points OutputPoints(const NestedSession& session)
     return session.scale == 1 ? Points{1024, 768} : Points{800, 600};
 }
 
+// "1.5", as a user writes a scale.
+std::string Decimal(double number)
+{
+    std::ostringstream text;
+    text << number;
+    return text.str();
+}
+
 // A grey-blue background and no panel: every pixel the program does not
 // draw is one it never draws.
 void StartWeston(NestedSession& session)
@@ -63,7 +73,7 @@ void StartWeston(NestedSession& session)
     SpawnCompositor(session, {"weston", "--backend=x11-backend.so", "--config=" + config,
                               "--width=" + std::to_string(size.width),
                               "--height=" + std::to_string(size.height),
-                              "--scale=" + std::to_string(session.scale),
+                              "--scale=" + std::to_string(std::lround(session.scale)),
                               std::string("--socket=") + socketName}, {});
 }
 
@@ -93,7 +103,7 @@ void StartKwin(NestedSession& session)
                               "--socket", socketName, "--xwayland", "--width",
                               std::to_string(size.width), "--height",
                               std::to_string(size.height), "--scale",
-                              std::to_string(session.scale), reporter},
+                              Decimal(session.scale), reporter},
                     {{"QT_QPA_PLATFORM", std::nullopt}, {"KDE_FULL_SESSION", std::nullopt}});
 }
 
@@ -199,8 +209,8 @@ void StartNestedSession(NestedSession& session, Compositor compositor)
     options.windowManager = false;
     // Room beside the output, for the pointer to come in from.
     const Points size = OutputPoints(session);
-    options.screen = std::to_string(size.width * session.scale + 256) + "x" +
-                     std::to_string(size.height * session.scale + 256) + "x24";
+    options.screen = std::to_string(std::lround(size.width * session.scale) + 256) + "x" +
+                     std::to_string(std::lround(size.height * session.scale) + 256) + "x24";
     StartDesktop(session.desktop, options);
     session.runtimeFolder = session.desktop.folder + "/runtime";
     if (mkdir(session.runtimeFolder.c_str(), 0700) != 0) {

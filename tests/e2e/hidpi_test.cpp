@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(HiDpi, PortedOnScaledSway, testing::ValuesIn(hidpiRoute
 class PortedOnScaledWeston : public OnNestedCompositor {
 protected:
     // How many of the output's pixels a pixel of the drawable takes.
-    int Upscaled() const { return GetParam().native ? 1 : GetParam().scale; }
+    double Upscaled() const { return GetParam().native ? 1.0 : GetParam().scale; }
 
     // The program's black window on the output, once it is drawn; an X
     // window scaled up with a blur shows a pixel less at each side.
@@ -140,7 +140,7 @@ protected:
     {
         return WaitUntil([&] {
             window = AreaOfColour(OutputPicture(session), 0x000000);
-            return std::abs(window.width - 640 * GetParam().scale) <= 2;
+            return std::abs(window.width - std::lround(640 * GetParam().scale)) <= 2;
         }, windowBound);
     }
 
@@ -171,7 +171,8 @@ TEST_P(PortedOnScaledWeston, TheMouseIsInTheViewportsUnits)
     EXPECT_TRUE(ViewportSettlesAt(program, windowed, {windowed}));
     // 300 and 200 of the output's pixels into the window; again where the
     // first click only gave the window the focus.
-    const int expectedX = 300 / Upscaled(), expectedY = 200 / Upscaled();
+    const long expectedX = std::lround(300 / Upscaled());
+    const long expectedY = std::lround(200 / Upscaled());
     int x = -1, y = -1, bx = -1, by = -1;
     EXPECT_TRUE(WaitUntil([&] {
         ClickOutput(session, window.x + 300, window.y + 200);
@@ -200,7 +201,7 @@ TEST_P(PortedOnScaledWeston, FullscreenTheViewportIsTheOutputsPixels)
     ASSERT_TRUE(AwaitWindow(window)) << "no black window on the output";
     const Picture output = OutputPicture(session);
     const Size windowed = Scaled(640, 480, GetParam().scale / Upscaled());
-    const Size fullscreen = {output.width / Upscaled(), output.height / Upscaled()};
+    const Size fullscreen = Scaled(output.width, output.height, 1 / Upscaled());
     PressInWindow(window, {XK_F1});
     EXPECT_TRUE(ViewportSettlesAt(program, fullscreen, {windowed, fullscreen}));
     PressInWindow(Area(), {XK_F1});
@@ -208,7 +209,9 @@ TEST_P(PortedOnScaledWeston, FullscreenTheViewportIsTheOutputsPixels)
     QuitWithEscape(window);
 }
 
-INSTANTIATE_TEST_SUITE_P(HiDpi, PortedOnScaledWeston, testing::ValuesIn(hidpiSettings),
-                         SettingName);
+// kwin shows a black background, on which the program's black window
+// cannot be found.
+INSTANTIATE_TEST_SUITE_P(HiDpi, PortedOnScaledWeston,
+                         testing::Values(hidpiSettings[0], hidpiSettings[1]), SettingName);
 
 } // namespace

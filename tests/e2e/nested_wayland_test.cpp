@@ -8,6 +8,7 @@
 
 #include <X11/keysym.h>
 
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
@@ -31,8 +32,8 @@ protected:
     bool Windowed(const Area& area) const
     {
         const int blur = GetParam().scale > 1 && !GetParam().native ? 2 : 0;
-        return std::abs(area.width - windowWidth * GetParam().scale) <= blur &&
-               std::abs(area.height - windowHeight * GetParam().scale) <= blur;
+        return std::abs(area.width - std::lround(windowWidth * GetParam().scale)) <= blur &&
+               std::abs(area.height - std::lround(windowHeight * GetParam().scale)) <= blur;
     }
     // The program's window on the output, once it shows a black area of
     // its size; on kwin, once the program is drawing. False if it never does.

@@ -36,6 +36,8 @@ const std::vector<Setting> nestedSettings = {
 const std::vector<Setting> hidpiSettings = {
     {"WestonAtScale2Natively", Compositor::weston, true, 2},
     {"WestonAtScale2ThroughXwayland", Compositor::weston, false, 2},
+    {"KwinAtScale1_5Natively", Compositor::kwin, true, 1.5},
+    {"KwinAtScale1_5ThroughXwayland", Compositor::kwin, false, 1.5},
 };
 
 void OnNestedCompositor::SetUp()

@@ -16,7 +16,7 @@ struct Setting {
     const char* name;
     Compositor compositor;
     bool native; // on the compositor itself, not through Xwayland
-    int scale = 1; // the output's
+    double scale = 1.0; // the output's
 };
 
 void PrintTo(const Setting& setting, std::ostream* out);
@@ -24,7 +24,8 @@ std::string SettingName(const testing::TestParamInfo<Setting>& info);
 
 // Every compositor, natively and through its Xwayland.
 extern const std::vector<Setting> nestedSettings;
-// weston at scale 2, as on a HiDPI laptop's panel, both ways.
+// HiDPI laptops' panels, both ways: weston at scale 2 (it takes whole
+// scales only), kwin at 1.5.
 extern const std::vector<Setting> hidpiSettings;
 
 class OnNestedCompositor : public testing::TestWithParam<Setting> {

@@ -8,6 +8,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
@@ -19,7 +20,12 @@ const Rgb ground = {13, 26, 77};
 class SquareOnCompositor : public OnNestedCompositor {
 protected:
     // The windowed square's side on the output: 240 points.
-    int WindowedSide() const { return 240 * GetParam().scale; }
+    int WindowedSide() const { return InPixels(240); }
+    // Points as the output's pixels.
+    int InPixels(int points) const
+    {
+        return static_cast<int>(std::lround(points * GetParam().scale));
+    }
 
     // Waits for the windowed square, as tall as it is drawn at the output's scale.
     testing::AssertionResult ShowsTheWindowedSquare(Box& square)
@@ -102,8 +108,7 @@ protected:
             const int side = std::min(drawn.Width(), drawn.Height()) / 2;
             seen.str("");
             seen << "drawn " << drawn << ", amber " << square;
-            return drawn.Width() > 640 * GetParam().scale &&
-                   drawn.Height() > 480 * GetParam().scale &&
+            return drawn.Width() > InPixels(640) && drawn.Height() > InPixels(480) &&
                    std::abs(square.Width() - side) <= 2 && std::abs(square.Height() - side) <= 2 &&
                    std::abs(square.left + square.right - drawn.left - drawn.right) <= 2 &&
                    std::abs(square.top + square.bottom - drawn.top - drawn.bottom) <= 2;
@@ -131,11 +136,14 @@ TEST_P(SquareOnCompositor, FullscreenFillsTheOutputWithTheSquareCentred)
 // Drawn in the output's own pixels the square's edges are either amber or
 // ground; drawn in points and scaled up with a blur (weston's, with
 // SDL12COMPAT_HIGHDPI=0), about two pixels a step of the edge are neither.
+// kwin and sway scale without a blur, so that only weston tells.
 TEST_P(SquareOnCompositor, TheSquaresEdgesAreSharp)
 {
-    if (GetParam().scale > 1 && !GetParam().native) {
-        // Measured at scale 2: 3,840 mixed pixels around a 478-pixel square, on
-        // both libraries; an X client is told of no scale.
+    if (GetParam().compositor == Compositor::weston && GetParam().scale > 1 &&
+        !GetParam().native) {
+        // Measured at scale 2: 3,840 mixed pixels around a 478-pixel square,
+        // on both libraries; an X client is told of no scale. (kwin scales
+        // without a blur: none at 1.5.)
         GTEST_SKIP() << "weston scales an X window up with a blur";
     }
     Launch();
@@ -166,9 +174,9 @@ TEST_P(SquareOnCompositor, MaximisedTheSquareStaysCentredInTheLargerWindow)
     ASSERT_TRUE(ShowsTheWindowedSquare(square));
     const Area inside = {square.left, square.top, square.Width(), square.Height()};
     // The window's own area: the square's centre less half the window.
-    const int scale = GetParam().scale;
-    const Area window = {inside.x + inside.width / 2 - 320 * scale,
-                         inside.y + inside.height / 2 - 240 * scale, 640 * scale, 480 * scale};
+    const Area window = {inside.x + inside.width / 2 - InPixels(320),
+                         inside.y + inside.height / 2 - InPixels(240), InPixels(640),
+                         InPixels(480)};
     Maximise(window);
     EXPECT_TRUE(ShowsTheSquareInAWiderWindow()) << "after maximising";
     QuitWithEscape(inside);
