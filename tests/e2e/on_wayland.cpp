@@ -85,6 +85,25 @@ bool InWaylandSession::WindowAllBlack()
     return window.found && AreaAllBlack(session, window);
 }
 
+void InWaylandSession::ExpectShownWindowedResizedAndFullscreen(
+    const std::function<testing::AssertionResult(const WaylandWindow&)>& shows, int width,
+    int height)
+{
+    Launch();
+    ASSERT_TRUE(AwaitWindow().found);
+    const auto window = [&] { return FindWaylandWindow(session, caption); };
+    EXPECT_TRUE(shows(window())) << "windowed";
+    ASSERT_TRUE(SwayCommand(session, "[title=\"^" + caption + "$\"] resize set " +
+                                         std::to_string(width) + " " + std::to_string(height)));
+    EXPECT_TRUE(WaitUntil([&] { return window().width == width; }, changeBound));
+    EXPECT_TRUE(shows(window())) << "resized";
+    TypeKey(session, "F1");
+    EXPECT_TRUE(WaitUntil([&] { return window().fullscreen; }, changeBound));
+    EXPECT_TRUE(shows(OutputArea(session))) << "fullscreen";
+    TypeKey(session, "Escape");
+    ExpectQuitsCleanly();
+}
+
 void InWaylandSession::ExpectQuitsCleanly()
 {
     ASSERT_TRUE(WaitForExit(program, exitBound)) << "the program did not end";

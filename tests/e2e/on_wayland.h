@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,12 @@ protected:
     // Waits for the compositor to show the program's window; not found if none.
     WaylandWindow AwaitWindow();
     bool WindowAllBlack();
+    // Launches the program and expects `shows` of its window, of the window
+    // resized by sway to `width` x `height` points, and of the output once
+    // F1 made it fullscreen; then quits with Escape.
+    void ExpectShownWindowedResizedAndFullscreen(
+        const std::function<testing::AssertionResult(const WaylandWindow&)>& shows, int width,
+        int height);
     void ExpectQuitsCleanly();
 
     Route route;

@@ -43,23 +43,12 @@ protected:
         }
         return testing::AssertionFailure() << seen.str();
     }
-
-    WaylandWindow Window() { return FindWaylandWindow(session, caption); }
 };
 
 TEST_P(SquareOnScaledSway, CentredWindowedResizedAndFullscreen)
 {
-    Launch();
-    ASSERT_TRUE(AwaitWindow().found);
-    EXPECT_TRUE(ShowsTheSquare(Window())) << "windowed";
-    ASSERT_TRUE(SwayCommand(session, "[title=\"^Vantrel square$\"] resize set 800 500"));
-    EXPECT_TRUE(WaitUntil([&] { return Window().width == 800; }, changeBound));
-    EXPECT_TRUE(ShowsTheSquare(Window())) << "resized";
-    TypeKey(session, "F1");
-    EXPECT_TRUE(WaitUntil([&] { return Window().fullscreen; }, changeBound));
-    EXPECT_TRUE(ShowsTheSquare(OutputArea(session))) << "fullscreen";
-    TypeKey(session, "Escape");
-    ExpectQuitsCleanly();
+    ExpectShownWindowedResizedAndFullscreen(
+        [&](const WaylandWindow& area) { return ShowsTheSquare(area); }, 800, 500);
 }
 
 INSTANTIATE_TEST_SUITE_P(HiDpi, SquareOnScaledSway, testing::ValuesIn(hidpiRoutes),
