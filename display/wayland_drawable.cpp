@@ -52,7 +52,10 @@ void MakeMouseUnitsPixels(SDL_Event& event)
     // pixels, so that it adds up to the pointer's path at any scale.
     const bool moved = event.type == SDL_MOUSEMOTION;
     const bool pressed = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP;
-    int pixelsX = 0, pixelsY = 0, pointsX = 0, pointsY = 0;
+    int pixelsX = 0;
+    int pixelsY = 0;
+    int pointsX = 0;
+    int pointsY = 0;
     if ((!moved && !pressed) || !WaylandDrawableSize(pixelsX, pixelsY) ||
         !Sdl2WindowSize(&pointsX, &pointsY) || (pixelsX == pointsX && pixelsY == pointsY)) {
         return;
