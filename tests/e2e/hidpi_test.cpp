@@ -121,8 +121,7 @@ TEST_P(PortedOnScaledSway, TheViewportAndVideoSurfaceAreTheDrawablesPixels)
     EXPECT_TRUE(ViewportSettlesAt(program, windowed, sizes)) << "back from fullscreen";
     ASSERT_TRUE(SwayCommand(session, "[title=\"^Vantrel ported$\"] resize set 800 600"));
     EXPECT_TRUE(ViewportSettlesAt(program, resized, sizes)) << "resized";
-    TypeKey(session, "Escape");
-    ExpectQuitsCleanly();
+    QuitWithEscape();
 }
 
 INSTANTIATE_TEST_SUITE_P(HiDpi, PortedOnScaledSway, testing::ValuesIn(hidpiRoutes),

@@ -100,7 +100,15 @@ void InWaylandSession::ExpectShownWindowedResizedAndFullscreen(
     TypeKey(session, "F1");
     EXPECT_TRUE(WaitUntil([&] { return window().fullscreen; }, changeBound));
     EXPECT_TRUE(shows(OutputArea(session))) << "fullscreen";
-    TypeKey(session, "Escape");
+    QuitWithEscape();
+}
+
+void InWaylandSession::QuitWithEscape()
+{
+    WaitUntil([&] {
+        TypeKey(session, "Escape");
+        return WaitForExit(program, Milliseconds(2000));
+    }, exitBound);
     ExpectQuitsCleanly();
 }
 
