@@ -8,31 +8,6 @@
 
 namespace vantrel {
 
-namespace {
-
-// SDL2's window beneath the compatibility library, and its drawable's size.
-struct Sdl2Drawable {
-    void* (*window)() = nullptr;
-    void (*size)(void*, int*, int*) = nullptr;
-};
-
-Sdl2Drawable FindSdl2Drawable()
-{
-    Sdl2Drawable drawable;
-    // Functions from addresses: dlsym and GetProcAddress answer no other way.
-    // NOLINTBEGIN(cppcoreguidelines-pro-type-reinterpret-cast)
-    drawable.size = reinterpret_cast<void (*)(void*, int*, int*)>(
-        Sdl2Function("SDL_GL_GetDrawableSize"));
-    if (drawable.size) {
-        drawable.window =
-            reinterpret_cast<void* (*)()>(SDL_GL_GetProcAddress("SDL12COMPAT_GetWindow"));
-    }
-    // NOLINTEND(cppcoreguidelines-pro-type-reinterpret-cast)
-    return drawable;
-}
-
-} // namespace
-
 void* Sdl2Function(const char* name)
 {
     void* sdl2 = dlopen("libSDL2-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD);
@@ -44,17 +19,62 @@ void* Sdl2Function(const char* name)
     return function;
 }
 
-bool Sdl2DrawableSize(int* width, int* height)
+namespace {
+
+// SDL2's window beneath the compatibility library, its drawable's size in
+// pixels and its own in points.
+struct Sdl2Drawable {
+    void* (*window)() = nullptr;
+    void (*size)(void*, int*, int*) = nullptr;
+    void (*windowSize)(void*, int*, int*) = nullptr;
+};
+
+Sdl2Drawable FindSdl2Drawable()
 {
-    // Found once: asked before every frame on Wayland, it costs two calls
-    // that read what SDL2 holds.
+    Sdl2Drawable drawable;
+    // Functions from addresses: dlsym and GetProcAddress answer no other way.
+    // NOLINTBEGIN(cppcoreguidelines-pro-type-reinterpret-cast)
+    drawable.size = reinterpret_cast<void (*)(void*, int*, int*)>(
+        Sdl2Function("SDL_GL_GetDrawableSize"));
+    drawable.windowSize =
+        reinterpret_cast<void (*)(void*, int*, int*)>(Sdl2Function("SDL_GetWindowSize"));
+    if (drawable.size && drawable.windowSize) {
+        drawable.window =
+            reinterpret_cast<void* (*)()>(SDL_GL_GetProcAddress("SDL12COMPAT_GetWindow"));
+    }
+    // NOLINTEND(cppcoreguidelines-pro-type-reinterpret-cast)
+    return drawable;
+}
+
+// Found once: asked before every frame on Wayland, and for every mouse
+// event there, it costs two calls that read what SDL2 holds.
+const Sdl2Drawable& TheSdl2Drawable()
+{
     static const Sdl2Drawable drawable = FindSdl2Drawable();
-    void* window = drawable.window ? drawable.window() : nullptr;
+    return drawable;
+}
+
+// Asks SDL2 one of its window's sizes.
+bool AskSdl2Window(void (*size)(void*, int*, int*), int* width, int* height)
+{
+    void* window = TheSdl2Drawable().window ? TheSdl2Drawable().window() : nullptr;
     if (!window) {
         return false;
     }
-    drawable.size(window, width, height);
+    size(window, width, height);
     return true;
+}
+
+} // namespace
+
+bool Sdl2DrawableSize(int* width, int* height)
+{
+    return AskSdl2Window(TheSdl2Drawable().size, width, height);
+}
+
+bool Sdl2WindowSize(int* width, int* height)
+{
+    return AskSdl2Window(TheSdl2Drawable().windowSize, width, height);
 }
 
 int Sdl2SetSwapInterval(int interval)

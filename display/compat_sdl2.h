@@ -10,6 +10,9 @@ void* Sdl2Function(const char* name);
 
 // The OpenGL drawable's size as SDL2 has it; false before the window opens.
 bool Sdl2DrawableSize(int* width, int* height);
+// The window's size in points, which SDL2 reports the pointer in; false
+// before the window opens.
+bool Sdl2WindowSize(int* width, int* height);
 
 // Sets the swap interval through SDL2 and answers the one in force, or -1
 // with SDL's error set.

@@ -81,6 +81,15 @@ void TakeKeptGrab();
 // made for every SDL_QUIT, around every swap and in the sleep.
 void EndIfCompositorLost();
 
+// On SDL's Wayland driver, the OpenGL drawable's size in pixels (on a
+// HiDPI output larger than the window's in points); false elsewhere
+// (display/wayland_drawable.cpp).
+bool WaylandDrawableSize(int& width, int& height);
+// On SDL's Wayland driver, turns a mouse event's position and motion from
+// the window's points, in which SDL2 reports them, into the drawable's
+// pixels; other events, and elsewhere every event, are left as they are.
+void MakeMouseUnitsPixels(SDL_Event& event);
+
 // On SDL's Wayland driver, hands the drawable's size to ResizeViewport
 // whenever it differs from the one the viewport was last given; elsewhere
 // nothing (display/wayland_drawable.cpp).

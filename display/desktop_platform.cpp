@@ -124,13 +124,15 @@ void FollowDrawableToWindow(int& width, int& height)
     if (!surface || width <= 0 || height <= 0) {
         return;
     }
-    // The window may have been resized again since this event: its size now
-    // (setting the mode asks the window manager for the size given, and the
-    // event's would undo the newer one). Or it may not have the event's size
-    // yet, and then gets it with no event.
+    // On Wayland the event's size is the window's in points, and the
+    // drawable's pixels are what the viewport wants (SDL12COMPAT_HIGHDPI).
+    // On X11 the window may have been resized again since this event: its
+    // size now (setting the mode asks the window manager for the size given,
+    // and the event's would undo the newer one). Or it may not have the
+    // event's size yet, and then gets it with no event.
     const int eventWidth = width;
     const int eventHeight = height;
-    if (ManagedWindowSizeNow(width, height)) {
+    if (!WaylandDrawableSize(width, height) && ManagedWindowSizeNow(width, height)) {
         AwaitWindowSize(eventWidth, eventHeight, width, height);
     }
     SizeDrawable(*surface, width, height);

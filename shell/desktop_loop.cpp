@@ -15,6 +15,7 @@ void RunEventLoop()
     while (looping) {
         BeforePoll();
         if (SDL_PollEvent(&E)) {
+            MakeMouseUnitsPixels(E);
             looping = DispatchEvent(E);
             continue;
         }

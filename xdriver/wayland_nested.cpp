@@ -4,9 +4,11 @@
 #include <X11/keysym.h>
 
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <dirent.h>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,6 +42,25 @@ void SpawnCompositor(NestedSession& session, const std::vector<std::string>& arg
     session.compositorProcess = Spawn(grouped, env, session.desktop.folder);
 }
 
+struct Points {
+    int width, height;
+};
+
+// Room for a 640x480 window at any scale, within a screen small enough to
+// read back quickly.
+Points OutputPoints(const NestedSession& session)
+{
+    return session.scale == 1 ? Points{1024, 768} : Points{800, 600};
+}
+
+// "1.5", as a user writes a scale.
+std::string Decimal(double number)
+{
+    std::ostringstream text;
+    text << number;
+    return text.str();
+}
+
 // A grey-blue background and no panel: every pixel the program does not
 // draw is one it never draws.
 void StartWeston(NestedSession& session)
@@ -48,9 +69,12 @@ void StartWeston(NestedSession& session)
     std::ofstream(config) << "[core]\nxwayland=true\nidle-time=0\n"
                              "[shell]\nbackground-color=0xff406080\npanel-position=none\n"
                              "locking=false\n";
+    const Points size = OutputPoints(session);
     SpawnCompositor(session, {"weston", "--backend=x11-backend.so", "--config=" + config,
-                              "--width=1024", "--height=768", std::string("--socket=") +
-                              socketName}, {});
+                              "--width=" + std::to_string(size.width),
+                              "--height=" + std::to_string(size.height),
+                              "--scale=" + std::to_string(std::lround(session.scale)),
+                              std::string("--socket=") + socketName}, {});
 }
 
 // As root, kwin_wayland's file capability makes the kernel refuse it in a
@@ -74,9 +98,12 @@ void StartKwin(NestedSession& session)
     const std::string reporter = session.desktop.folder + "/report-x-display";
     std::ofstream(reporter) << "#!/bin/sh\necho \"$DISPLAY\" > \"$XDG_RUNTIME_DIR/x-display\"\n";
     chmod(reporter.c_str(), 0755);
+    const Points size = OutputPoints(session);
     SpawnCompositor(session, {KwinBinary(session), "--x11-display", session.desktop.display,
-                              "--socket", socketName, "--xwayland", "--width", "1024",
-                              "--height", "768", reporter},
+                              "--socket", socketName, "--xwayland", "--width",
+                              std::to_string(size.width), "--height",
+                              std::to_string(size.height), "--scale",
+                              Decimal(session.scale), reporter},
                     {{"QT_QPA_PLATFORM", std::nullopt}, {"KDE_FULL_SESSION", std::nullopt}});
 }
 
@@ -181,7 +208,9 @@ void StartNestedSession(NestedSession& session, Compositor compositor)
     DesktopOptions options;
     options.windowManager = false;
     // Room beside the output, for the pointer to come in from.
-    options.screen = "1280x1024x24";
+    const Points size = OutputPoints(session);
+    options.screen = std::to_string(std::lround(size.width * session.scale) + 256) + "x" +
+                     std::to_string(std::lround(size.height * session.scale) + 256) + "x24";
     StartDesktop(session.desktop, options);
     session.runtimeFolder = session.desktop.folder + "/runtime";
     if (mkdir(session.runtimeFolder.c_str(), 0700) != 0) {

@@ -28,6 +28,10 @@ struct NestedSession {
     Process compositorProcess;
     DisplaySocket xSocket;      // where the compositor listens for its Xwayland
     Window output = 0;          // the compositor's output window on the X server
+    // The output's scale, as a HiDPI laptop's panel has it (weston takes
+    // whole numbers only, kwin 1.5 too): set before the session starts. The
+    // output is 1024x768 points at scale 1, 800x600 points otherwise.
+    double scale = 1.0;
 };
 
 // Starts the X server, the session bus and the compositor, and waits until

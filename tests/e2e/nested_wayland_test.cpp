@@ -8,7 +8,9 @@
 
 #include <X11/keysym.h>
 
+#include <cmath>
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -25,6 +27,14 @@ protected:
     // kwin, without a desktop shell, shows a black background, on which
     // vantrel's black window cannot be seen.
     bool SeesWindow() const { return GetParam().compositor != Compositor::kwin; }
+    // The black 640x480 window, in the output's pixels at its scale; an X
+    // window scaled up with a blur shows a pixel less at each side.
+    bool Windowed(const Area& area) const
+    {
+        const int blur = GetParam().scale > 1 && !GetParam().native ? 2 : 0;
+        return std::abs(area.width - std::lround(windowWidth * GetParam().scale)) <= blur &&
+               std::abs(area.height - std::lround(windowHeight * GetParam().scale)) <= blur;
+    }
     // The program's window on the output, once it shows a black area of
     // its size; on kwin, once the program is drawing. False if it never does.
     bool AwaitWindow(Area& window);
@@ -43,10 +53,9 @@ bool OnCompositor::AwaitWindow(Area& window)
     }
     WaitUntil([&] {
         window = BlackArea();
-        return (window.width == windowWidth && window.height == windowHeight) ||
-               !Running(program);
+        return Windowed(window) || !Running(program);
     }, windowBound);
-    return window.width == windowWidth && window.height == windowHeight;
+    return Windowed(window);
 }
 
 bool OnCompositor::CoversTheOutput()
@@ -133,8 +142,7 @@ TEST_P(OnCompositor, F1SwitchesToFullscreenAndBack)
     PressInWindow(Area(), {XK_F1});
     if (SeesWindow()) {
         EXPECT_TRUE(WaitUntil([&] {
-            const Area area = BlackArea();
-            return area.width == windowWidth && area.height == windowHeight;
+            return Windowed(BlackArea());
         }, changeBound)) << "the black 640x480 window is not back after the second F1";
     }
     ASSERT_TRUE(Running(program));
@@ -174,14 +182,14 @@ TEST_P(OnCompositor, SleepsWhileMinimisedAndDrawsAgainWhenRestored)
         << "the program does not draw continuously after being restored";
     if (SeesWindow()) {
         EXPECT_TRUE(WaitUntil([&] {
-            const Area area = BlackArea();
-            return area.width == windowWidth && area.height == windowHeight;
+            return Windowed(BlackArea());
         }, changeBound)) << "the black 640x480 window is not back";
     }
     QuitWithEscape(window);
 }
 
 INSTANTIATE_TEST_SUITE_P(Nested, OnCompositor, testing::ValuesIn(nestedSettings), SettingName);
+INSTANTIATE_TEST_SUITE_P(HiDpi, OnCompositor, testing::ValuesIn(hidpiSettings), SettingName);
 
 // Wherever the compositor goes, the window goes with it: never a hang,
 // never the user's quit.

@@ -33,6 +33,13 @@ const std::vector<Setting> nestedSettings = {
     {"MutterThroughXwayland", Compositor::mutter, false},
 };
 
+const std::vector<Setting> hidpiSettings = {
+    {"WestonAtScale2Natively", Compositor::weston, true, 2},
+    {"WestonAtScale2ThroughXwayland", Compositor::weston, false, 2},
+    {"KwinAtScale1_5Natively", Compositor::kwin, true, 1.5},
+    {"KwinAtScale1_5ThroughXwayland", Compositor::kwin, false, 1.5},
+};
+
 void OnNestedCompositor::SetUp()
 {
     std::cout << "SDL 1.2 library: " << library << std::endl;
@@ -41,6 +48,7 @@ void OnNestedCompositor::SetUp()
     if (GetParam().native && library.rfind("compat", 0) != 0) {
         GTEST_SKIP() << "the classic library has no Wayland driver";
     }
+    session.scale = GetParam().scale;
     StartNestedSession(session, GetParam().compositor);
 }
 

@@ -16,6 +16,7 @@ struct Setting {
     const char* name;
     Compositor compositor;
     bool native; // on the compositor itself, not through Xwayland
+    double scale = 1.0; // the output's
 };
 
 void PrintTo(const Setting& setting, std::ostream* out);
@@ -23,6 +24,9 @@ std::string SettingName(const testing::TestParamInfo<Setting>& info);
 
 // Every compositor, natively and through its Xwayland.
 extern const std::vector<Setting> nestedSettings;
+// HiDPI laptops' panels, both ways: weston at scale 2 (it takes whole
+// scales only), kwin at 1.5.
+extern const std::vector<Setting> hidpiSettings;
 
 class OnNestedCompositor : public testing::TestWithParam<Setting> {
 protected:

@@ -10,6 +10,23 @@ void PrintTo(const Route& route, std::ostream* out)
     *out << route.name;
 }
 
+const std::vector<ScaledRoute> hidpiRoutes = {
+    {"Scale2Natively", natively, 2},
+    {"Scale2ThroughXwayland", throughXwayland, 2},
+    {"Scale1_5Natively", natively, 1.5},
+    {"Scale1_5ThroughXwayland", throughXwayland, 1.5},
+};
+
+void PrintTo(const ScaledRoute& scaled, std::ostream* out)
+{
+    *out << scaled.name;
+}
+
+std::string ScaledRouteName(const testing::TestParamInfo<ScaledRoute>& info)
+{
+    return info.param.name;
+}
+
 void InWaylandSession::Begin(const Route& chosen, double scale, const std::string& outputSize)
 {
     route = chosen;
@@ -66,6 +83,33 @@ bool InWaylandSession::WindowAllBlack()
 {
     const WaylandWindow window = FindWaylandWindow(session, caption);
     return window.found && AreaAllBlack(session, window);
+}
+
+void InWaylandSession::ExpectShownWindowedResizedAndFullscreen(
+    const std::function<testing::AssertionResult(const WaylandWindow&)>& shows, int width,
+    int height)
+{
+    Launch();
+    ASSERT_TRUE(AwaitWindow().found);
+    const auto window = [&] { return FindWaylandWindow(session, caption); };
+    EXPECT_TRUE(shows(window())) << "windowed";
+    ASSERT_TRUE(SwayCommand(session, "[title=\"^" + caption + "$\"] resize set " +
+                                         std::to_string(width) + " " + std::to_string(height)));
+    EXPECT_TRUE(WaitUntil([&] { return window().width == width; }, changeBound));
+    EXPECT_TRUE(shows(window())) << "resized";
+    TypeKey(session, "F1");
+    EXPECT_TRUE(WaitUntil([&] { return window().fullscreen; }, changeBound));
+    EXPECT_TRUE(shows(OutputArea(session))) << "fullscreen";
+    QuitWithEscape();
+}
+
+void InWaylandSession::QuitWithEscape()
+{
+    WaitUntil([&] {
+        TypeKey(session, "Escape");
+        return WaitForExit(program, Milliseconds(2000));
+    }, exitBound);
+    ExpectQuitsCleanly();
 }
 
 void InWaylandSession::ExpectQuitsCleanly()

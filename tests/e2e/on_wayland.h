@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,19 @@ void PrintTo(const Route& route, std::ostream* out);
 extern const Route throughXwayland;
 extern const Route natively;
 
+// A route on an output at a HiDPI scale, as laptops' panels have them.
+struct ScaledRoute {
+    const char* name;
+    Route route;
+    double scale;
+};
+
+void PrintTo(const ScaledRoute& scaled, std::ostream* out);
+std::string ScaledRouteName(const testing::TestParamInfo<ScaledRoute>& info);
+
+// Scales 2 and 1.5, natively and through Xwayland.
+extern const std::vector<ScaledRoute> hidpiRoutes;
+
 class InWaylandSession : public testing::Test {
 protected:
     // Starts the session for the program on `route`, its output of
@@ -38,7 +52,17 @@ protected:
     // Waits for the compositor to show the program's window; not found if none.
     WaylandWindow AwaitWindow();
     bool WindowAllBlack();
+    // Launches the program and expects `shows` of its window, of the window
+    // resized by sway to `width` x `height` points, and of the output once
+    // F1 made it fullscreen; then quits with Escape.
+    void ExpectShownWindowedResizedAndFullscreen(
+        const std::function<testing::AssertionResult(const WaylandWindow&)>& shows, int width,
+        int height);
     void ExpectQuitsCleanly();
+    // Escape, again while the program is still there (wtype's keyboard is
+    // new to the seat each time, and on a loaded machine its press may come
+    // before the program has taken its keymap), then ExpectQuitsCleanly.
+    void QuitWithEscape();
 
     Route route;
     WaylandSession session;

@@ -260,13 +260,25 @@ INSTANTIATE_TEST_SUITE_P(
                     Start{"UserChoseX11", {{"SDL_VIDEODRIVER", "x11"}}, false}),
     [](const testing::TestParamInfo<Start>& info) { return info.param.name; });
 
-// A HiDPI laptop's panel, 1920x1080 at scale 1.5. Through Xwayland the
-// window's fullscreen size reaches the program by more than one configure,
-// and a switch that settled at a size from before it would leave part of
-// the output uncovered: F1 again and again, both ways.
-class OnScaledSway : public InWaylandSession, public testing::WithParamInterface<Route> {
+// HiDPI laptops' panels, 1920x1080 at scales 1.5 and 2. Through Xwayland
+// the window's fullscreen size reaches the program by more than one
+// configure, and a switch that settled at a size from before it would leave
+// part of the output uncovered (seen at 1.5): F1 again and again, both ways.
+struct Scaled {
+    const char* name;
+    Route route;
+    double scale;
+    int tries;
+};
+
+void PrintTo(const Scaled& scaled, std::ostream* out)
+{
+    *out << scaled.name;
+}
+
+class OnScaledSway : public InWaylandSession, public testing::WithParamInterface<Scaled> {
 protected:
-    void SetUp() override { Begin(GetParam(), 1.5, "1920x1080"); }
+    void SetUp() override { Begin(GetParam().route, GetParam().scale, "1920x1080"); }
 };
 
 TEST_P(OnScaledSway, F1FillsTheOutputEveryTime)
@@ -275,7 +287,7 @@ TEST_P(OnScaledSway, F1FillsTheOutputEveryTime)
     ASSERT_TRUE(AwaitWindow().found);
     const WaylandWindow output = OutputArea(session);
     ASSERT_TRUE(output.found);
-    const int tries = 20;
+    const int tries = GetParam().tries;
     int filled = 0;
     for (int i = 0; i < tries && Running(program); ++i) {
         TypeKey(session, "F1");
@@ -298,7 +310,12 @@ TEST_P(OnScaledSway, F1FillsTheOutputEveryTime)
     ExpectQuitsCleanly();
 }
 
-INSTANTIATE_TEST_SUITE_P(Wayland, OnScaledSway, testing::Values(throughXwayland, natively),
-                         RouteName);
+INSTANTIATE_TEST_SUITE_P(
+    Wayland, OnScaledSway,
+    testing::Values(Scaled{"ThroughXwayland", throughXwayland, 1.5, 20},
+                    Scaled{"Natively", natively, 1.5, 20},
+                    Scaled{"Scale2ThroughXwayland", throughXwayland, 2, 5},
+                    Scaled{"Scale2Natively", natively, 2, 5}),
+    [](const testing::TestParamInfo<Scaled>& info) { return info.param.name; });
 
 } // namespace

@@ -45,6 +45,25 @@ Box Bounds(const Picture& picture, const std::function<bool(unsigned long)>& ins
     return box.Empty() ? Box() : box;
 }
 
+int MixedPixelsAround(const Picture& picture, const Box& box, const Rgb& inside,
+                      const Rgb& outside, int reach)
+{
+    const auto nearEdge = [&](int at, int low, int high) {
+        return std::abs(at - low) <= reach || std::abs(at - high) <= reach;
+    };
+    int mixed = 0;
+    for (int y = std::max(0, box.top - reach); y < std::min(picture.height, box.bottom + reach);
+         ++y) {
+        for (int x = std::max(0, box.left - reach);
+             x < std::min(picture.width, box.right + reach); ++x) {
+            const bool edge = nearEdge(x, box.left, box.right) || nearEdge(y, box.top, box.bottom);
+            const unsigned long pixel = picture.At(x, y);
+            mixed += edge && !Near(pixel, inside) && !Near(pixel, outside) ? 1 : 0;
+        }
+    }
+    return mixed;
+}
+
 namespace {
 
 void PointAtCentre(Desktop& desktop, Window window)

@@ -27,6 +27,12 @@ struct Box {
 std::ostream& operator<<(std::ostream& out, const Box& box);
 Box Bounds(const Picture& picture, const std::function<bool(unsigned long)>& inside);
 
+// Pixels around a box's edges, `reach` either side, that are neither of the
+// two colours: 0 where a shape is drawn in the output's own pixels, about 2
+// per edge pixel where a compositor scaled it up with a blur.
+int MixedPixelsAround(const Picture& picture, const Box& box, const Rgb& inside,
+                      const Rgb& outside, int reach = 3);
+
 // A drag with the left button from the window's centre, `dx` pixels to the
 // right in small steps, as a hand moves.
 void DragFromCentre(Desktop& desktop, Window window, int dx);

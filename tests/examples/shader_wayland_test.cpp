@@ -1,8 +1,11 @@
 // The shader example natively on a Wayland compositor, where no GLX display
 // is at hand: GLEW still finds the context's entry points, so the triangle
 // is drawn rather than "Can't init GL" shown; and on a HiDPI output, drawn in
-// the output's own pixels.
+// the output's own pixels, where it belongs windowed, resized and fullscreen.
 #include "on_wayland.h"
+#include "shader_checks.h"
+
+#include <cmath>
 
 #include <sstream>
 
@@ -67,5 +70,30 @@ TEST_F(ShaderOnHidpiSway, DrawsInTheOutputsOwnPixels)
     TypeKey(session, "Escape");
     ExpectQuitsCleanly();
 }
+
+// At scales 2 and 1.5, both ways: the triangle where it belongs in the
+// window as the output shows it, in the output's pixels.
+class ShaderOnScaledSway : public InWaylandSession,
+                           public testing::WithParamInterface<ScaledRoute> {
+protected:
+    void SetUp() override { Begin(GetParam().route, GetParam().scale, "1920x1200"); }
+
+    testing::AssertionResult ShowsTheTriangle(const WaylandWindow& area)
+    {
+        const double scale = GetParam().scale;
+        const Expected expected = {static_cast<int>(std::lround(area.width * scale)),
+                                   static_cast<int>(std::lround(area.height * scale)), 1.0};
+        return ::ShowsTheTriangle([&] { return CaptureArea(session, area); }, expected);
+    }
+};
+
+TEST_P(ShaderOnScaledSway, KeepsItsProportionsWindowedResizedAndFullscreen)
+{
+    ExpectShownWindowedResizedAndFullscreen(
+        [&](const WaylandWindow& area) { return ShowsTheTriangle(area); }, 800, 400);
+}
+
+INSTANTIATE_TEST_SUITE_P(HiDpi, ShaderOnScaledSway, testing::ValuesIn(hidpiRoutes),
+                         ScaledRouteName);
 
 } // namespace

@@ -1,12 +1,14 @@
 // The square example on the compositors of Wayland desktops: fullscreen
 // fills the output, with the square centred, wherever the compositor gives
-// the window its size.
+// the window its size; and on a HiDPI output, drawn in the output's own
+// pixels, sharp.
 #include "on_nested.h"
 #include "picture_checks.h"
 
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
@@ -17,6 +19,27 @@ const Rgb ground = {13, 26, 77};
 
 class SquareOnCompositor : public OnNestedCompositor {
 protected:
+    // The windowed square's side on the output: 240 points.
+    int WindowedSide() const { return InPixels(240); }
+    // Points as the output's pixels.
+    int InPixels(int points) const
+    {
+        return static_cast<int>(std::lround(points * GetParam().scale));
+    }
+
+    // Waits for the windowed square, as tall as it is drawn at the output's scale.
+    testing::AssertionResult ShowsTheWindowedSquare(Box& square)
+    {
+        if (WaitUntil([&] {
+                square = SquareShown();
+                return std::abs(square.Height() - WindowedSide()) <= 2 || !Running(program);
+            }, windowBound) && Running(program)) {
+            return testing::AssertionSuccess();
+        }
+        return testing::AssertionFailure() << "no square of a 640x480 window on the output: "
+                                              "amber " << square;
+    }
+
     // The square as the output shows it.
     Box SquareShown()
     {
@@ -74,7 +97,7 @@ protected:
     }
 
     // Waits until the program's picture, the ground and the square, is
-    // wider than 640 and taller than 480, with the square centred in it and
+    // wider than 640 points and taller than 480, with the square centred in it and
     // half as tall as its shorter side.
     testing::AssertionResult ShowsTheSquareInAWiderWindow()
     {
@@ -85,7 +108,7 @@ protected:
             const int side = std::min(drawn.Width(), drawn.Height()) / 2;
             seen.str("");
             seen << "drawn " << drawn << ", amber " << square;
-            return drawn.Width() > 640 && drawn.Height() > 480 &&
+            return drawn.Width() > InPixels(640) && drawn.Height() > InPixels(480) &&
                    std::abs(square.Width() - side) <= 2 && std::abs(square.Height() - side) <= 2 &&
                    std::abs(square.left + square.right - drawn.left - drawn.right) <= 2 &&
                    std::abs(square.top + square.bottom - drawn.top - drawn.bottom) <= 2;
@@ -101,16 +124,40 @@ TEST_P(SquareOnCompositor, FullscreenFillsTheOutputWithTheSquareCentred)
 {
     Launch();
     Box square;
-    ASSERT_TRUE(WaitUntil([&] {
-        square = SquareShown();
-        return square.Height() == 240 || !Running(program);
-    }, windowBound)) << "no square of a 640x480 window on the output";
+    ASSERT_TRUE(ShowsTheWindowedSquare(square));
     const Area inside = {square.left, square.top, square.Width(), square.Height()};
     PressInWindow(inside, {XK_F1});
     EXPECT_TRUE(FillsTheOutput()) << "after F1";
     PressInWindow(Area(), {XK_F1});
-    EXPECT_TRUE(WaitUntil([&] { return (square = SquareShown()).Height() == 240; }, changeBound))
-        << "the 640x480 window's square is not back after the second F1: amber " << square;
+    EXPECT_TRUE(ShowsTheWindowedSquare(square)) << "after the second F1";
+    QuitWithEscape(inside);
+}
+
+// Drawn in the output's own pixels the square's edges are either amber or
+// ground; drawn in points and scaled up with a blur (weston's, with
+// SDL12COMPAT_HIGHDPI=0), about two pixels a step of the edge are neither.
+// kwin and sway scale without a blur, so that only weston tells.
+TEST_P(SquareOnCompositor, TheSquaresEdgesAreSharp)
+{
+    if (GetParam().compositor == Compositor::weston && GetParam().scale > 1 &&
+        !GetParam().native) {
+        // Measured at scale 2: 3,840 mixed pixels around a 478-pixel square,
+        // on both libraries; an X client is told of no scale. (kwin scales
+        // without a blur: none at 1.5.)
+        GTEST_SKIP() << "weston scales an X window up with a blur";
+    }
+    Launch();
+    Box square;
+    ASSERT_TRUE(ShowsTheWindowedSquare(square));
+    int mixed = 0;
+    EXPECT_TRUE(WaitUntil([&] {
+        const Picture picture = OutputPicture(session);
+        square = Bounds(picture, [](unsigned long p) { return Near(p, amber); });
+        mixed = MixedPixelsAround(picture, square, amber, ground);
+        return mixed == 0;
+    }, changeBound)) << mixed << " pixels around the square's edges are neither amber nor the "
+                        "ground: amber " << square;
+    const Area inside = {square.left, square.top, square.Width(), square.Height()};
     QuitWithEscape(inside);
 }
 
@@ -124,20 +171,21 @@ TEST_P(SquareOnCompositor, MaximisedTheSquareStaysCentredInTheLargerWindow)
     }
     Launch();
     Box square;
-    ASSERT_TRUE(WaitUntil([&] {
-        square = SquareShown();
-        return square.Height() == 240 || !Running(program);
-    }, windowBound)) << "no square of a 640x480 window on the output";
+    ASSERT_TRUE(ShowsTheWindowedSquare(square));
     const Area inside = {square.left, square.top, square.Width(), square.Height()};
     // The window's own area: the square's centre less half the window.
-    const Area window = {inside.x + inside.width / 2 - 320, inside.y + inside.height / 2 - 240,
-                         640, 480};
+    const Area window = {inside.x + inside.width / 2 - InPixels(320),
+                         inside.y + inside.height / 2 - InPixels(240), InPixels(640),
+                         InPixels(480)};
     Maximise(window);
     EXPECT_TRUE(ShowsTheSquareInAWiderWindow()) << "after maximising";
     QuitWithEscape(inside);
 }
 
 INSTANTIATE_TEST_SUITE_P(Nested, SquareOnCompositor, testing::ValuesIn(nestedSettings),
+                         SettingName);
+
+INSTANTIATE_TEST_SUITE_P(HiDpi, SquareOnCompositor, testing::ValuesIn(hidpiSettings),
                          SettingName);
 
 } // namespace

@@ -100,6 +100,9 @@ void OnEvent(const SDL_Event& event)
     if (event.type == SDL_MOUSEMOTION) {
         Report("motion to %d,%d by %d,%d", event.motion.x, event.motion.y, event.motion.xrel,
                event.motion.yrel);
+    } else if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
+        Report("button %d %s at %d,%d", event.button.button,
+               event.type == SDL_MOUSEBUTTONDOWN ? "down" : "up", event.button.x, event.button.y);
     } else if (event.type == SDL_SYSWMEVENT) {
         Report("system event, %d filtered", filtered);
     } else if (event.type == SDL_ACTIVEEVENT) {
