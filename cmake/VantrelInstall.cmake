@@ -26,14 +26,16 @@ install(FILES ${PROJECT_BINARY_DIR}/vantrelConfig.cmake
     DESTINATION ${vantrel_config_dir})
 
 # For builds without CMake: pkg-config --cflags --libs vantrel. The prefix
-# is the one given at install time (cmake --install --prefix), read then.
+# is the one given at install time (cmake --install --prefix), read then;
+# the file is written into the build tree and installed from there, so that
+# a staged install (DESTDIR) stages it too.
 install(CODE "
-    set(CMAKE_INSTALL_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
     set(CMAKE_INSTALL_LIBDIR ${CMAKE_INSTALL_LIBDIR})
     set(CMAKE_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR})
     set(PROJECT_VERSION ${PROJECT_VERSION})
-    configure_file(${PROJECT_SOURCE_DIR}/cmake/vantrel.pc.in
-        \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig/vantrel.pc\" @ONLY)
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/vantrel.pc.in ${PROJECT_BINARY_DIR}/pkgconfig/vantrel.pc @ONLY)
+    file(INSTALL ${PROJECT_BINARY_DIR}/pkgconfig/vantrel.pc
+        DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig\")
 ")
 
 # The test kit's sources, laid out as in vantrel's tree: a project builds
