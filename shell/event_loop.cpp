@@ -43,6 +43,20 @@ namespace {
 // Keys whose key-down the loop has handled and whose key-up it has not.
 std::array<bool, SDLK_LAST> keysDown = {};
 
+// Whether the loop handled a key-down of `key` and no key-up since. A
+// symbol outside SDL's range (an event the program made up) is never down.
+bool KeyIsDown(SDLKey key)
+{
+    return size_t(key) < keysDown.size() && keysDown[key];
+}
+
+void NoteKey(SDLKey key, bool down)
+{
+    if (size_t(key) < keysDown.size()) {
+        keysDown[key] = down;
+    }
+}
+
 // True when the key-down is for `key`, or `key` is held as it is handled.
 // The keyboard as it is now makes a held Escape act on every key-down,
 // whichever key it names, repeats included; the key the event names counts
@@ -60,7 +74,7 @@ bool KeyUpQueued(SDLKey key)
     const int count = SDL_PeepEvents(queued.data(), static_cast<int>(queued.size()),
                                      SDL_PEEKEVENT, SDL_ALLEVENTS);
     for (int i = 0; i < count; ++i) {
-        if (queued.at(i).type == SDL_KEYUP && queued.at(i).key.keysym.sym == key) {
+        if (queued[i].type == SDL_KEYUP && queued[i].key.keysym.sym == key) {
             return true;
         }
     }
@@ -77,7 +91,10 @@ bool KeyUpQueued(SDLKey key)
 bool RepeatAfterKeyUp(const SDL_KeyboardEvent& event, const Uint8* keys)
 {
     const SDLKey key = event.keysym.sym;
-    return keys && key != SDLK_UNKNOWN && !keysDown.at(key) && !keys[key] && !KeyUpQueued(key);
+    if (!keys || key == SDLK_UNKNOWN || size_t(key) >= keysDown.size()) {
+        return false; // no key of SDL's, and no state of it to read
+    }
+    return !keysDown[key] && !keys[key] && !KeyUpQueued(key);
 }
 
 // F1 switches once per press: a switch is no action to repeat.
@@ -98,8 +115,8 @@ bool TakeKeyDown(SDL_Event& event)
     if (RepeatAfterKeyUp(event.key, keys)) {
         return false;
     }
-    const bool pressed = !keysDown.at(event.key.keysym.sym);
-    keysDown.at(event.key.keysym.sym) = true;
+    const bool pressed = !KeyIsDown(event.key.keysym.sym);
+    NoteKey(event.key.keysym.sym, true);
     HandleKeys(&event, keys, pressed);
     return true;
 }
@@ -152,7 +169,7 @@ bool Handle(SDL_Event& event)
         }
         break;
     case SDL_KEYUP:
-        keysDown.at(event.key.keysym.sym) = false;
+        NoteKey(event.key.keysym.sym, false);
         break;
     case SDL_MOUSEMOTION:
         MakeRelativeMotionExact(event.motion);
