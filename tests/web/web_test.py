@@ -319,6 +319,15 @@ def OnEventSeesKeysDownAndUpWithTextAndTheQueryAsArguments(page):
     page.AwaitLine('key down %d text 0' % (58 | 1 << 10))
 
 
+@Case
+def SdlErrorTextIsFormattedAsSdlDoes(page):
+    page.Open('vantrel-web-probe', '?errors')
+    # Widths and flags are left out, as SDL 1.2 leaves them.
+    for text in ['text, -42, 7, 4000000000, (null)', 'ff FF 10 z 0x1f %',
+                 '1.500000 -3.142 1000.0 7', '12|ab|-9000000000|70000|4|44']:
+        page.AwaitLine('error text: ' + text)
+
+
 class Program:
     def __init__(self, build, name, caption=None):
         with open(os.path.join(build, 'programs', name)) as written:
