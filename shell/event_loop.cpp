@@ -9,7 +9,6 @@
 #include "display/platform.h"
 
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 
 bool appActive = false;
@@ -31,7 +30,7 @@ void RequestQuit()
     quitRequested = true;
     quitEvent.type = SDL_QUIT;
     if (SDL_PushEvent(&quitEvent) == -1) {
-        printf("SDL_QUIT event can't be pushed: %s\n", SDL_GetError());
+        vantrel::PrintLine("SDL_QUIT event can't be pushed", SDL_GetError());
         exit(1);
     }
 }
