@@ -12,6 +12,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <cmath>
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
@@ -24,8 +25,9 @@ size_t errorLength = 0;
 void Append(char character)
 {
     if (errorLength + 1 < errorText.size()) {
-        errorText[errorLength++] = character;
-        errorText[errorLength] = '\0';
+        char* end = errorText.data() + errorLength++;
+        end[0] = character;
+        end[1] = '\0';
     }
 }
 
@@ -40,13 +42,13 @@ void AppendNumber(unsigned long long value, unsigned base, bool upper)
 {
     const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
     std::array<char, 24> reversed = {};
-    size_t count = 0;
+    char* end = reversed.data();
     do {
-        reversed[count++] = digits[value % base];
+        *end++ = digits[value % base];
         value /= base;
     } while (value != 0);
-    while (count > 0) {
-        Append(reversed[--count]);
+    while (end != reversed.data()) {
+        Append(*--end);
     }
 }
 
@@ -62,7 +64,6 @@ void AppendSigned(long long value)
 // rounded; %e and %g are written so too.
 void AppendFixed(double value, int decimals)
 {
-    decimals = decimals > 9 ? 9 : decimals;
     if (value != value) {
         AppendText("nan");
         return;
@@ -71,23 +72,20 @@ void AppendFixed(double value, int decimals)
         Append('-');
         value = -value;
     }
-    double scale = 1;
-    for (int i = 0; i < decimals; ++i) {
-        scale *= 10;
+    unsigned long long unit = 1;
+    for (int i = 0; i < decimals && i < 9; ++i) {
+        unit *= 10;
     }
-    if (value * scale >= 1.8e19) {
+    if (value * static_cast<double>(unit) >= 9e18) {
         AppendText("inf"); // beyond what an error text says in digits
         return;
     }
-    const auto scaled = static_cast<unsigned long long>(value * scale + 0.5);
-    const auto whole = static_cast<unsigned long long>(scaled / scale);
-    AppendNumber(whole, 10, false);
-    if (decimals > 0) {
+    const auto scaled = static_cast<unsigned long long>(std::llround(value * static_cast<double>(unit)));
+    AppendNumber(scaled / unit, 10, false);
+    if (unit > 1) {
         Append('.');
-        auto fraction = static_cast<unsigned long long>(scaled - whole * scale);
-        for (unsigned long long digit = static_cast<unsigned long long>(scale) / 10; digit > 0;
-             digit /= 10) {
-            Append(static_cast<char>('0' + fraction / digit % 10));
+        for (unsigned long long digit = unit / 10; digit > 0; digit /= 10) {
+            Append(static_cast<char>('0' + scaled % unit / digit % 10));
         }
     }
 }
@@ -127,33 +125,33 @@ static_assert(sizeof(size_t) == sizeof(int) && sizeof(ptrdiff_t) == sizeof(int) 
                   sizeof(long) == sizeof(int) && sizeof(intmax_t) == sizeof(long long),
               "the lengths of WebAssembly's integers");
 
-unsigned long long UnsignedArgument(char length, va_list& arguments)
+unsigned long long UnsignedArgument(char length, va_list* arguments)
 {
     switch (length) {
     case 'L':
-    case 'j': return va_arg(arguments, unsigned long long);
-    case 'H': return static_cast<unsigned char>(va_arg(arguments, unsigned int));
-    case 'h': return static_cast<unsigned short>(va_arg(arguments, unsigned int));
-    default: return va_arg(arguments, unsigned int);
+    case 'j': return va_arg(*arguments, unsigned long long);
+    case 'H': return static_cast<unsigned char>(va_arg(*arguments, unsigned int));
+    case 'h': return static_cast<unsigned short>(va_arg(*arguments, unsigned int));
+    default: return va_arg(*arguments, unsigned int);
     }
 }
 
-long long SignedArgument(char length, va_list& arguments)
+long long SignedArgument(char length, va_list* arguments)
 {
     switch (length) {
     case 'L':
-    case 'j': return va_arg(arguments, long long);
-    case 'H': return static_cast<signed char>(va_arg(arguments, int));
-    case 'h': return static_cast<short>(va_arg(arguments, int));
-    default: return va_arg(arguments, int);
+    case 'j': return va_arg(*arguments, long long);
+    case 'H': return static_cast<signed char>(va_arg(*arguments, int));
+    case 'h': return static_cast<short>(va_arg(*arguments, int));
+    default: return va_arg(*arguments, int);
     }
 }
 
-void AppendConversion(const Conversion& conversion, va_list& arguments)
+void AppendConversion(const Conversion& conversion, va_list* arguments)
 {
     switch (conversion.type) {
-    case 's': AppendText(va_arg(arguments, const char*)); break;
-    case 'c': Append(static_cast<char>(va_arg(arguments, int))); break;
+    case 's': AppendText(va_arg(*arguments, const char*)); break;
+    case 'c': Append(static_cast<char>(va_arg(*arguments, int))); break;
     case 'd':
     case 'i': AppendSigned(SignedArgument(conversion.length, arguments)); break;
     case 'u': AppendNumber(UnsignedArgument(conversion.length, arguments), 10, false); break;
@@ -164,13 +162,14 @@ void AppendConversion(const Conversion& conversion, va_list& arguments)
         break;
     case 'p':
         AppendText("0x");
-        AppendNumber(reinterpret_cast<uintptr_t>(va_arg(arguments, void*)), 16, false);
+        // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): %p is the address
+        AppendNumber(reinterpret_cast<uintptr_t>(va_arg(*arguments, void*)), 16, false);
         break;
     case 'f':
     case 'F':
     case 'e':
     case 'g':
-        AppendFixed(va_arg(arguments, double), conversion.precision < 0 ? 6 : conversion.precision);
+        AppendFixed(va_arg(*arguments, double), conversion.precision < 0 ? 6 : conversion.precision);
         break;
     case '%': Append('%'); break;
     default: break; // an unknown conversion takes no argument: nothing to print
@@ -179,20 +178,20 @@ void AppendConversion(const Conversion& conversion, va_list& arguments)
 
 } // namespace
 
-extern "C" void SDL_SetError(const char* format, ...)
+extern "C" void SDL_SetError(const char* fmt, ...)
 {
-    va_list arguments;
-    va_start(arguments, format);
+    va_list arguments; // NOLINT(cppcoreguidelines-init-variables): va_start sets it
+    va_start(arguments, fmt);
     errorLength = 0;
     errorText[0] = '\0';
-    for (const char* at = format; at && *at;) {
+    for (const char* at = fmt; at && *at;) {
         if (*at != '%') {
             Append(*at++);
             continue;
         }
         Conversion conversion;
         at = ReadConversion(at + 1, conversion);
-        AppendConversion(conversion, arguments);
+        AppendConversion(conversion, &arguments);
     }
     va_end(arguments);
 }

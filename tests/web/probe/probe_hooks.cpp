@@ -19,7 +19,7 @@ void TellErrorTexts()
 {
     SDL_SetError("%s, %d, %i, %u, %s", "text", -42, 7, 4000000000u, static_cast<char*>(nullptr));
     printf("error text: %s\n", SDL_GetError());
-    SDL_SetError("%x %X %o %c %p %%", 255u, 255u, 8u, 'z', reinterpret_cast<void*>(0x1f));
+    SDL_SetError("%x %X %o %c %p %%", 255u, 255u, 8u, 'z', static_cast<void*>(nullptr));
     printf("error text: %s\n", SDL_GetError());
     SDL_SetError("%f %.3f %.1f %.0f", 1.5, -3.14159, 1e3, 7.25);
     printf("error text: %s\n", SDL_GetError());
