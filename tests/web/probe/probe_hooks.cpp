@@ -1,7 +1,7 @@
 // A program of the web tests' own: it tells on standard output (the
 // console) what its hooks see; with "slow" among its arguments it takes
-// 150 ms over each frame, and with "errors" it tells the error texts SDL
-// makes of a few formats.
+// 150 ms over each frame, with "errors" it tells the error texts SDL makes
+// of a few formats, and with "swap2" it sets a swap interval of 2.
 #include <vantrel/vantrel.h>
 
 #include <GL/gl.h>
@@ -43,6 +43,9 @@ bool StartApp()
         slowFrames = slowFrames || std::strcmp(programArgv[i], "slow") == 0;
         if (std::strcmp(programArgv[i], "errors") == 0) {
             TellErrorTexts();
+        }
+        if (std::strcmp(programArgv[i], "swap2") == 0) {
+            printf("swap interval %d\n", SetSwapInterval(2));
         }
     }
     return true;
