@@ -46,13 +46,14 @@ std::array<bool, SDLK_LAST> keysDown = {};
 // symbol outside SDL's range (an event the program made up) is never down.
 bool KeyIsDown(SDLKey key)
 {
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-bounds-constant-array-index): bounded first
     return size_t(key) < keysDown.size() && keysDown[key];
 }
 
 void NoteKey(SDLKey key, bool down)
 {
     if (size_t(key) < keysDown.size()) {
-        keysDown[key] = down;
+        keysDown[key] = down; // NOLINT(cppcoreguidelines-pro-bounds-constant-array-index)
     }
 }
 
@@ -72,8 +73,9 @@ bool KeyUpQueued(SDLKey key)
     std::array<SDL_Event, 128> queued = {}; // SDL 1.2's queue holds no more
     const int count = SDL_PeepEvents(queued.data(), static_cast<int>(queued.size()),
                                      SDL_PEEKEVENT, SDL_ALLEVENTS);
-    for (int i = 0; i < count; ++i) {
-        if (queued[i].type == SDL_KEYUP && queued[i].key.keysym.sym == key) {
+    const SDL_Event* end = queued.data() + (count > 0 ? count : 0);
+    for (const SDL_Event* event = queued.data(); event != end; ++event) {
+        if (event->type == SDL_KEYUP && event->key.keysym.sym == key) {
             return true;
         }
     }
@@ -93,6 +95,7 @@ bool RepeatAfterKeyUp(const SDL_KeyboardEvent& event, const Uint8* keys)
     if (!keys || key == SDLK_UNKNOWN || size_t(key) >= keysDown.size()) {
         return false; // no key of SDL's, and no state of it to read
     }
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-bounds-constant-array-index): bounded above
     return !keysDown[key] && !keys[key] && !KeyUpQueued(key);
 }
 
