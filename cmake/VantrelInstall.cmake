@@ -8,11 +8,18 @@ set(vantrel_kit_dir ${CMAKE_INSTALL_DATADIR}/vantrel/test-kit)
 
 # The static library and what a program includes: include/ alone, not the
 # skeleton's own headers.
-install(TARGETS vantrel_skeleton vantrel_build_options EXPORT vantrelTargets
+# Built by Emscripten (emcmake), the library and the package are the web's:
+# a project builds its pages against them with emcmake too.
+set(vantrel_exported vantrel_skeleton vantrel_build_options)
+if(VANTREL_PLATFORM STREQUAL "web")
+    list(APPEND vantrel_exported vantrel_web_libraries)
+endif()
+install(TARGETS ${vantrel_exported} EXPORT vantrelTargets
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(EXPORT vantrelTargets NAMESPACE vantrel:: DESTINATION ${vantrel_config_dir})
 
+set(VANTREL_PACKAGE_PLATFORM ${VANTREL_PLATFORM})
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/vantrelConfig.cmake.in
     ${PROJECT_BINARY_DIR}/vantrelConfig.cmake
     INSTALL_DESTINATION ${vantrel_config_dir} PATH_VARS vantrel_kit_dir)
@@ -26,18 +33,29 @@ install(FILES ${PROJECT_BINARY_DIR}/vantrelConfig.cmake
     DESTINATION ${vantrel_config_dir})
 
 # For builds without CMake: pkg-config --cflags --libs vantrel. The prefix
-# is the one given at install time (cmake --install --prefix), read then.
-install(CODE "
-    set(CMAKE_INSTALL_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
-    set(CMAKE_INSTALL_LIBDIR ${CMAKE_INSTALL_LIBDIR})
-    set(CMAKE_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR})
-    set(PROJECT_VERSION ${PROJECT_VERSION})
-    configure_file(${PROJECT_SOURCE_DIR}/cmake/vantrel.pc.in
-        \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig/vantrel.pc\" @ONLY)
-")
+# is the one given at install time (cmake --install --prefix), read then;
+# the file is written into the build tree and installed from there, so that
+# a staged install (DESTDIR) stages it too. The web's libraries come with
+# emcc: there is no pkg-config there.
+if(VANTREL_PLATFORM STREQUAL "desktop")
+    install(CODE "
+        set(CMAKE_INSTALL_LIBDIR ${CMAKE_INSTALL_LIBDIR})
+        set(CMAKE_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR})
+        set(PROJECT_VERSION ${PROJECT_VERSION})
+        configure_file(${PROJECT_SOURCE_DIR}/cmake/vantrel.pc.in ${PROJECT_BINARY_DIR}/pkgconfig/vantrel.pc @ONLY)
+        file(INSTALL ${PROJECT_BINARY_DIR}/pkgconfig/vantrel.pc
+            DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig\")
+    ")
+endif()
 
 # The test kit's sources, laid out as in vantrel's tree: a project builds
-# them with its own tests.
+# them with its own tests. On the web the kit is the browser's driver.
+if(VANTREL_PLATFORM STREQUAL "web")
+    install(PROGRAMS ${PROJECT_SOURCE_DIR}/tests/web/web_test.py
+        DESTINATION ${vantrel_kit_dir}/tests/web)
+    install(FILES ${PROJECT_SOURCE_DIR}/tests/web/browser.py DESTINATION ${vantrel_kit_dir}/tests/web)
+    return()
+endif()
 vantrel_test_kit_parts()
 foreach(source ${kit_driver} ${kit_fixture} ${kit_pictures} ${kit_checks} ${kit_preloaded})
     get_filename_component(folder ${source} DIRECTORY)

@@ -2,7 +2,8 @@
 #                     [WIDTH pixels] [HEIGHT pixels] [DEPTH_BITS bits]
 #                     [STENCIL_BITS bits] [ALPHA_BITS bits]
 #                     [SAMPLES count] [SWAP_INTERVAL frames] [STEREO ON|OFF]
-#                     [FULLSCREEN] [BORDERLESS] [TEXT_INPUT] [FULLSCREEN_CHANGES_MODE])
+#                     [FULLSCREEN] [BORDERLESS] [TEXT_INPUT] [FULLSCREEN_CHANGES_MODE]
+#                     [LEGACY_GL])
 #
 # Declares an executable made of the skeleton (entry, start-up, event loop,
 # video surface) and the program's own hook sources, which include
@@ -36,6 +37,12 @@
 # fullscreen covers the monitor at the mode it has, and the program draws
 # at the monitor's full resolution.
 #
+# LEGACY_GL declares that the program draws with OpenGL 1.1's fixed pipeline
+# (glBegin, the matrix stack). The desktop's OpenGL has it; on the web it is
+# Emscripten's emulation on WebGL, which a page of a program without it does
+# not carry (it nearly doubles the script). Without it such a program fails
+# to link for the web ("undefined symbol: glBegin").
+#
 # Further sources, libraries and options go on the target as usual:
 #   target_sources(NAME PRIVATE ...), target_link_libraries(NAME PRIVATE ...).
 # A program built for the web (emcmake) is a page of its own beside its .js
@@ -48,7 +55,7 @@ function(vantrel_add_program name)
     set(settings CAPTION WIDTH HEIGHT DEPTH_BITS STENCIL_BITS ALPHA_BITS SAMPLES SWAP_INTERVAL
         STEREO)
     cmake_parse_arguments(PARSE_ARGV 1 arg
-        "TEXT_INPUT;FULLSCREEN;BORDERLESS;FULLSCREEN_CHANGES_MODE" "${settings}" "SOURCES")
+        "TEXT_INPUT;FULLSCREEN;BORDERLESS;FULLSCREEN_CHANGES_MODE;LEGACY_GL" "${settings}" "SOURCES")
     if(arg_UNPARSED_ARGUMENTS)
         message(FATAL_ERROR "vantrel_add_program: unknown arguments ${arg_UNPARSED_ARGUMENTS}")
     endif()
@@ -125,6 +132,9 @@ extern const bool fullscreenChangesMode = ${cxx_FULLSCREEN_CHANGES_MODE};
         set_target_properties(${name} PROPERTIES CXX_STANDARD 17)
     endif()
     if(EMSCRIPTEN)
+        if(arg_LEGACY_GL)
+            target_link_options(${name} PRIVATE -sLEGACY_GL_EMULATION=1)
+        endif()
         vantrel_write_page(${name} "${arg_CAPTION}")
     endif()
     # Where the program is and what its window is called, for scripts/run.

@@ -13,6 +13,10 @@
 #include "display/wayland_frame_watch.h"
 #include "shell/start_watch.h"
 
+#include <GL/glew.h>
+
+#include <cstdio>
+
 #include <string>
 
 namespace vantrel {
@@ -223,6 +227,22 @@ void EndIfDisplayLost()
     // A lost X server never gets this far: Xlib's handler ends the process
     // (display/video_driver.cpp).
     EndIfCompositorLost();
+}
+
+void LoadGlEntryPoints()
+{
+    // Extensions are optional: the program draws with GL 1.1 alone. On
+    // Wayland without X, GLEW's GLX build answers GLEW_ERROR_NO_GLX_DISPLAY
+    // after loading the context's entry points all the same.
+    glewInit();
+}
+
+void PrintLine(const char* what, const char* why)
+{
+    fputs(what, stdout);
+    fputs(": ", stdout);
+    fputs(why, stdout);
+    fputc('\n', stdout);
 }
 
 } // namespace vantrel

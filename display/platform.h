@@ -36,6 +36,16 @@ int StartSdlVideo(bool takesText);
 void BeforeWindowOpens();
 void AfterWindowOpens();
 
+// One of the skeleton's diagnostic lines, what failed and why ("Unable to
+// open SDL: ..."), where the program's own output goes: standard output on
+// the desktop, the console on the web. Put together without printf, whose
+// formatting would weigh more on a page than the rest of the skeleton.
+void PrintLine(const char* what, const char* why);
+
+// With the context current, before the program's PrepareGl: GLEW loads the
+// context's entry points and its flags (glewInit), where it needs to.
+void LoadGlEntryPoints();
+
 // Once SDL answered with a surface: whether the window has its OpenGL
 // context, with SDL's error text set when it has not. SDL on the desktop
 // answers no surface instead; the browser's answers one without WebGL.

@@ -2,7 +2,6 @@
 #include "display/display.h"
 #include "display/platform.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 SDL_Surface* screen = nullptr;
@@ -69,7 +68,7 @@ void OpenVideoSurface()
         screen = nullptr;
     }
     if (!screen) {
-        printf("Unable to open screen surface: %s\n", SDL_GetError());
+        PrintLine("Unable to open screen surface", SDL_GetError());
         exit(1);
     }
 
@@ -123,7 +122,7 @@ bool ToggleFullscreen()
     SDL_Surface* surface = SDL_GetVideoSurface();
     const bool switched = surface && vantrel::SwitchPlatformFullscreen(surface);
     if (!switched) {
-        printf("Unable to toggle fullscreen: %s\n", SDL_GetError());
+        vantrel::PrintLine("Unable to toggle fullscreen", SDL_GetError());
     }
     return switched;
 }

@@ -7,6 +7,7 @@
 #include "display/platform.h"
 
 #include "display/display.h"
+#include "shell/shell.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -53,6 +54,12 @@ EM_JS(int, SwitchCanvasFullscreen, (), {
     return 1;
 });
 
+// The console, and the page, as the program's standard output reaches them;
+// a line of its own already, where stdout's would wait for its newline.
+EM_JS(void, PrintToConsole, (const char* what, const char* why), {
+    out(UTF8ToString(what) + ': ' + UTF8ToString(why));
+});
+
 extern "C" EMSCRIPTEN_KEEPALIVE void VantrelCanvasResized(int width, int height)
 {
     SDL_Event event = {};
@@ -63,6 +70,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void VantrelCanvasResized(int width, int height)
 }
 
 namespace vantrel {
+
+// A page's standard streams are the console's: none is ever closed, and no
+// pipe breaks.
+void SecureStandardStreams()
+{
+}
 
 void PrepareVideoDriver()
 {
@@ -87,6 +100,18 @@ bool WindowHasGlContext()
         return false;
     }
     return true;
+}
+
+void PrintLine(const char* what, const char* why)
+{
+    PrintToConsole(what, why);
+}
+
+void LoadGlEntryPoints()
+{
+    // Emscripten's GLEW answers each of its flags when it is read, and its
+    // glewInit does nothing: not calling it keeps GLEW's script off the page
+    // of a program that does not use it.
 }
 
 void ClearNewSurface(SDL_Surface* /*surface*/)

@@ -9,7 +9,6 @@
 #include "display/platform.h"
 
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 
 bool appActive = false;
@@ -31,7 +30,7 @@ void RequestQuit()
     quitRequested = true;
     quitEvent.type = SDL_QUIT;
     if (SDL_PushEvent(&quitEvent) == -1) {
-        printf("SDL_QUIT event can't be pushed: %s\n", SDL_GetError());
+        vantrel::PrintLine("SDL_QUIT event can't be pushed", SDL_GetError());
         exit(1);
     }
 }
@@ -42,6 +41,21 @@ namespace {
 
 // Keys whose key-down the loop has handled and whose key-up it has not.
 std::array<bool, SDLK_LAST> keysDown = {};
+
+// Whether the loop handled a key-down of `key` and no key-up since. A
+// symbol outside SDL's range (an event the program made up) is never down.
+bool KeyIsDown(SDLKey key)
+{
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-bounds-constant-array-index): bounded first
+    return size_t(key) < keysDown.size() && keysDown[key];
+}
+
+void NoteKey(SDLKey key, bool down)
+{
+    if (size_t(key) < keysDown.size()) {
+        keysDown[key] = down; // NOLINT(cppcoreguidelines-pro-bounds-constant-array-index)
+    }
+}
 
 // True when the key-down is for `key`, or `key` is held as it is handled.
 // The keyboard as it is now makes a held Escape act on every key-down,
@@ -59,8 +73,9 @@ bool KeyUpQueued(SDLKey key)
     std::array<SDL_Event, 128> queued = {}; // SDL 1.2's queue holds no more
     const int count = SDL_PeepEvents(queued.data(), static_cast<int>(queued.size()),
                                      SDL_PEEKEVENT, SDL_ALLEVENTS);
-    for (int i = 0; i < count; ++i) {
-        if (queued.at(i).type == SDL_KEYUP && queued.at(i).key.keysym.sym == key) {
+    const SDL_Event* end = queued.data() + (count > 0 ? count : 0);
+    for (const SDL_Event* event = queued.data(); event != end; ++event) {
+        if (event->type == SDL_KEYUP && event->key.keysym.sym == key) {
             return true;
         }
     }
@@ -77,7 +92,11 @@ bool KeyUpQueued(SDLKey key)
 bool RepeatAfterKeyUp(const SDL_KeyboardEvent& event, const Uint8* keys)
 {
     const SDLKey key = event.keysym.sym;
-    return keys && key != SDLK_UNKNOWN && !keysDown.at(key) && !keys[key] && !KeyUpQueued(key);
+    if (!keys || key == SDLK_UNKNOWN || size_t(key) >= keysDown.size()) {
+        return false; // no key of SDL's, and no state of it to read
+    }
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-bounds-constant-array-index): bounded above
+    return !keysDown[key] && !keys[key] && !KeyUpQueued(key);
 }
 
 // F1 switches once per press: a switch is no action to repeat.
@@ -98,8 +117,8 @@ bool TakeKeyDown(SDL_Event& event)
     if (RepeatAfterKeyUp(event.key, keys)) {
         return false;
     }
-    const bool pressed = !keysDown.at(event.key.keysym.sym);
-    keysDown.at(event.key.keysym.sym) = true;
+    const bool pressed = !KeyIsDown(event.key.keysym.sym);
+    NoteKey(event.key.keysym.sym, true);
     HandleKeys(&event, keys, pressed);
     return true;
 }
@@ -152,7 +171,7 @@ bool Handle(SDL_Event& event)
         }
         break;
     case SDL_KEYUP:
-        keysDown.at(event.key.keysym.sym) = false;
+        NoteKey(event.key.keysym.sym, false);
         break;
     case SDL_MOUSEMOTION:
         MakeRelativeMotionExact(event.motion);

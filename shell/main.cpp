@@ -5,9 +5,6 @@
 #include "display/display.h"
 #include "display/platform.h"
 
-#include <GL/glew.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -54,11 +51,11 @@ void OpenSdl()
     // starts one (dbus-launch, a child): not while the video's start holds
     // a setting of its own in the environment.
     if (SDL_Init(0) < 0 || StartSdlVideoWatched(settings.takesText) < 0) {
-        printf("Unable to open SDL: %s\n", SDL_GetError());
+        PrintLine("Unable to open SDL", SDL_GetError());
         exit(1);
     }
     if (SDL_EnableKeyRepeat(SDL_DEFAULT_REPEAT_DELAY, SDL_DEFAULT_REPEAT_INTERVAL) < 0) {
-        printf("Unable to Enable Key Repeat: %s\n", SDL_GetError());
+        PrintLine("Unable to Enable Key Repeat", SDL_GetError());
     }
     atexit(SDL_Quit);
 }
@@ -68,18 +65,15 @@ void OpenSdl()
 [[noreturn]] void EndAfterFailedHook(const char* step, const char* hook)
 {
     const char* error = SDL_GetError();
-    printf("%s: %s\n", step, error && *error ? error : hook);
+    PrintLine(step, error && *error ? error : hook);
     exit(1);
 }
 
 // The OpenGL side, in the order a program's hooks can count on: its
-// ResizeViewport may use what glewInit loaded and PrepareGl made.
+// ResizeViewport may use what GLEW loaded and PrepareGl made.
 void PrepareScene()
 {
-    // Extensions are optional: the program draws with GL 1.1 alone. On
-    // Wayland without X, GLEW's GLX build answers GLEW_ERROR_NO_GLX_DISPLAY
-    // after loading the context's entry points all the same.
-    glewInit();
+    LoadGlEntryPoints();
     // The libraries leave texts of their own behind while the window opens
     // (the compatibility library's fill of the OpenGL surface, the classic
     // one's refused stereo visual): the hooks start with none.

@@ -88,6 +88,9 @@ void RunEventLoop()
     // interval of n draws on every n-th.
     emscripten_set_main_loop(TurnsOfOneFrame, 0, false);
     emscripten_set_main_loop_timing(EM_TIMING_RAF, settings.swapInterval > 0 ? settings.swapInterval : 1);
+    // The first turns now, as the desktop's loop begins with them: the first
+    // frame is shown with the browser's next, not drawn in the one after.
+    TurnsOfOneFrame();
     // Back to the browser, which calls the turns from now on; main's
     // stack unwinds without running what follows its call of this.
     emscripten_unwind_to_js_event_loop();

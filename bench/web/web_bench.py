@@ -44,6 +44,11 @@ PAGES = {
 
 
 def Open(tab, root, page):
+    # From a blank page each time: a navigation's time includes unloading
+    # the page before, and each page would pay for another's.
+    tab.Call('Page.navigate', url='about:blank')
+    while tab.Evaluate('location.href + document.readyState') != 'about:blankcomplete':
+        time.sleep(0.02)
     tab.Call('Page.navigate', url=root + page)
     deadline = time.monotonic() + 30
     while time.monotonic() < deadline:

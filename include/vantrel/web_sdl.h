@@ -7,11 +7,12 @@
 
 // SDL 1.2's swap control attribute, which SDL 1.3 left out; the browser
 // paces frames itself.
+// NOLINTNEXTLINE(readability-identifier-naming): SDL's own name
 constexpr SDL_GLattr SDL_GL_SWAP_CONTROL = static_cast<SDL_GLattr>(16);
 
 extern "C" {
 
 // The keyboard as it is now, indexed by key symbol (SDLK_...).
-Uint8* SDL_GetKeyState(int* numkeys);
+Uint8* SDL_GetKeyState(int* numkeys); // NOLINT(readability-identifier-naming): SDL's
 
 }

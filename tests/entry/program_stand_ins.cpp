@@ -5,7 +5,10 @@
 #include "fake_platform/fake_platform.h"
 #include "shell/shell.h"
 
+#include <GL/glew.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -141,6 +144,18 @@ void WatchStartDisplay() {}
 int StartSdlVideoWatched(bool takesText)
 {
     return StartSdlVideo(takesText);
+}
+
+// The lines as the desktop's platform writes them, on standard output.
+void PrintLine(const char* what, const char* why)
+{
+    printf("%s: %s\n", what, why);
+}
+
+// GLEW, as the desktop's platform starts it.
+void LoadGlEntryPoints()
+{
+    glewInit();
 }
 
 void OpenVideoSurface()

@@ -344,7 +344,12 @@ INSTANTIATE_TEST_SUITE_P(
         Keys{"NoSnapshot", {}, {fake::KeyDown(SDLK_ESCAPE)}, 0, true,
              {pollKeyDown, snapshot, pushQuit, pollQuit}},
         Keys{"NoSnapshotAnotherKey", {}, {fake::KeyDown(SDLK_a)}, 0, true,
-             Join({{pollKeyDown, snapshot}, lastFrame})}),
+             Join({{pollKeyDown, snapshot}, lastFrame})},
+        // A symbol beyond SDL's keys, in events the program made up: handed
+        // on, with no state of it read or kept.
+        Keys{"MadeUpKeyBeyondSdlsKeys", {},
+             {fake::KeyDown(SDLKey(SDLK_LAST + 100)), fake::KeyUp(SDLKey(SDLK_LAST + 100))}, 0,
+             false, Join({{pollKeyDown, snapshot, pollKeyUp}, lastFrame})}),
     [](const testing::TestParamInfo<Keys>& info) { return info.param.name; });
 
 // A program that takes Escape, F1 and the close gets them in OnEvent, and

@@ -18,11 +18,17 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
 
 # Counts the frames drawn (each program clears its buffer once a frame) and
-# keeps the last viewport set, from before the page's own scripts run.
+# the browser's animation frames, and keeps the last viewport set, from
+# before the page's own scripts run.
 WATCH = '''
 window.vantrelFrames = 0;
+window.vantrelAnimationFrames = 0;
 window.vantrelViewport = null;
 (function () {
+  const request = window.requestAnimationFrame;
+  window.requestAnimationFrame = function (callback) {
+    return request.call(window, function (time) { window.vantrelAnimationFrames++; callback(time); });
+  };
   const gl = WebGLRenderingContext.prototype;
   const clear = gl.clear, viewport = gl.viewport;
   // Every frame clears its buffer; a count of clears is one of frames.
@@ -284,6 +290,50 @@ def AHiddenPageDrawsNoFrames(page, program):
 
 
 @Case
+def AZoomedPageKeepsTheScreensPixels(page):
+    # Zoomed, the page has fewer CSS pixels, each of more of the screen's:
+    # the buffer keeps the screen's pixels, at ratios that are not whole.
+    page.Open('vantrel-web-probe')
+    for width, height, zoom in [(640, 480, 1), (512, 384, 1.25), (400, 300, 1.5), (320, 240, 2)]:
+        page.Shape(width, height, zoom)
+        page.AwaitLine('viewport %dx%d' % (width * zoom, height * zoom))
+        assert page.Value('[Module.canvas.width, Module.canvas.height]') == [width * zoom,
+                                                                             height * zoom]
+
+
+@Case
+def AHiddenPageRunsNoScript(page):
+    page.Open('vantrel-web-probe')
+    page.tab.Call('Performance.enable')
+    other = page.tab.Call('Target.createTarget', url='about:blank')['targetId']
+    page.tab.Call('Target.activateTarget', targetId=other)
+    page.Await('document.visibilityState == "hidden"', 'hidden page')
+    time.sleep(0.3)
+
+    def ScriptSeconds():
+        metrics = page.tab.Call('Performance.getMetrics')['metrics']
+        return next(m['value'] for m in metrics if m['name'] == 'ScriptDuration')
+    before = ScriptSeconds()
+    time.sleep(2.0)
+    # What the test's own questions cost the page, and nothing of the
+    # program's: it ran some 120 frames' worth in those 2 s when shown.
+    assert ScriptSeconds() - before < 0.02, 'script ran %.3f s hidden' % (ScriptSeconds() - before)
+    page.tab.Call('Target.closeTarget', targetId=other)
+
+
+@Case
+def ASwapIntervalOfTwoDrawsOnEverySecondFrame(page):
+    for query, share in [('', 1.0), ('?swap2', 0.5)]:
+        page.Open('vantrel-web-probe', query)
+        before = page.Value('[window.vantrelFrames, window.vantrelAnimationFrames]')
+        time.sleep(1.0)
+        after = page.Value('[window.vantrelFrames, window.vantrelAnimationFrames]')
+        frames, browsers = after[0] - before[0], after[1] - before[1]
+        assert browsers > 10, browsers
+        assert abs(frames / browsers - share) < 0.15, (query, frames, browsers)
+
+
+@Case
 def OnEventHearsThePageHiddenAndShown(page):
     page.Open('vantrel-web-probe')
     other = page.tab.Call('Target.createTarget', url='about:blank')['targetId']
@@ -317,6 +367,15 @@ def OnEventSeesKeysDownAndUpWithTextAndTheQueryAsArguments(page):
     page.AwaitLine('key up 97 text 97')
     page.Key('F1')
     page.AwaitLine('key down %d text 0' % (58 | 1 << 10))
+
+
+@Case
+def SdlErrorTextIsFormattedAsSdlDoes(page):
+    page.Open('vantrel-web-probe', '?errors')
+    # Widths and flags are left out, as SDL 1.2 leaves them.
+    for text in ['text, -42, 7, 4000000000, (null)', 'ff FF 10 z 0x0 %',
+                 '1.500000 -3.142 1000.0 7', '12|ab|-9000000000|70000|4|44']:
+        page.AwaitLine('error text: ' + text)
 
 
 class Program:

@@ -1,6 +1,7 @@
 // A program of the web tests' own: it tells on standard output (the
-// console) what its hooks see, and with "slow" among its arguments takes
-// 150 ms over each frame.
+// console) what its hooks see; with "slow" among its arguments it takes
+// 150 ms over each frame, with "errors" it tells the error texts SDL makes
+// of a few formats, and with "swap2" it sets a swap interval of 2.
 #include <vantrel/vantrel.h>
 
 #include <GL/gl.h>
@@ -12,6 +13,19 @@
 namespace {
 
 bool slowFrames = false;
+
+// Each is told as "error text: ...".
+void TellErrorTexts()
+{
+    SDL_SetError("%s, %d, %i, %u, %s", "text", -42, 7, 4000000000u, static_cast<char*>(nullptr));
+    printf("error text: %s\n", SDL_GetError());
+    SDL_SetError("%x %X %o %c %p %%", 255u, 255u, 8u, 'z', static_cast<void*>(nullptr));
+    printf("error text: %s\n", SDL_GetError());
+    SDL_SetError("%f %.3f %.1f %.0f", 1.5, -3.14159, 1e3, 7.25);
+    printf("error text: %s\n", SDL_GetError());
+    SDL_SetError("%5d|%-3s|%lld|%lu|%zu|%hhu", 12, "ab", -9000000000LL, 70000ul, sizeof(int), 300);
+    printf("error text: %s\n", SDL_GetError());
+}
 
 } // namespace
 
@@ -27,6 +41,12 @@ bool StartApp()
     for (int i = 1; i < programArgc; ++i) {
         printf("argument %d: %s\n", i, programArgv[i]);
         slowFrames = slowFrames || std::strcmp(programArgv[i], "slow") == 0;
+        if (std::strcmp(programArgv[i], "errors") == 0) {
+            TellErrorTexts();
+        }
+        if (std::strcmp(programArgv[i], "swap2") == 0) {
+            printf("swap interval %d\n", SetSwapInterval(2));
+        }
     }
     return true;
 }
