@@ -132,12 +132,12 @@ protected:
     {
         const Area area = Shown();
         ASSERT_GT(area.width, 0);
-        kill(program.pid, SIGSTOP);
+        SignalProcess(program.pid, SIGSTOP);
         for (int i = 0; i < 25000; ++i) {
             MoveInside(area);
         }
         Flush(desktop);
-        kill(program.pid, SIGCONT);
+        SignalProcess(program.pid, SIGCONT);
     }
 
     // Windowed, 640x480 and shown, so that memory is measured alike each time.

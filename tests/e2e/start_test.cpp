@@ -232,7 +232,7 @@ TEST_P(HangingStart, EndsAtOnceOnCtrlCOrSigterm)
         if (Over() || program.pid <= 0) {
             return;
         }
-        kill(program.pid, signal);
+        SignalProcess(program.pid, signal);
         ASSERT_TRUE(WaitForExit(program, slack)) << "signal " << signal << " did not end it";
         EXPECT_EQ(program.signal, signal);
         EXPECT_EQ(ReadFile(program.outputPath), "");
@@ -300,7 +300,7 @@ TEST_F(OnDesktop, EndsOnSigtermWhileASwapNeverReturns)
     std::this_thread::sleep_for(Milliseconds(1000));
     ASSERT_TRUE(Running(program));
     ASSERT_GT(program.pid, 0);
-    kill(program.pid, SIGTERM);
+    SignalProcess(program.pid, SIGTERM);
     ASSERT_TRUE(WaitForExit(program, bound + slack)) << "SIGTERM did not end it";
     EXPECT_EQ(program.signal, SIGTERM);
     EXPECT_NE(ReadFile(program.errorPath).find("a swap did not return"), std::string::npos)

@@ -67,6 +67,40 @@ TEST(DisplayRanges, AreReadAsFirstDashLast)
     }
 }
 
+// A test that signals a process it never started, or one whose start
+// failed, must not signal the driver's own group or every process of the
+// user: kill(0, ...) and kill(-1, ...) would. Signal 0 only asks, so a
+// driver that let these through hurts nothing here.
+TEST(DriverSignals, NeverReachAGroupOrEveryProcess)
+{
+    const pid_t refusedPids[] = {0, -1, -2};
+    for (const pid_t pid : refusedPids) {
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(SignalProcess(pid, 0)) << "pid " << pid;
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("refused"), std::string::npos);
+    }
+    const pid_t refusedGroups[] = {1, 0, -1};
+    for (const pid_t group : refusedGroups) {
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(SignalGroup(group, 0)) << "group " << group;
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("refused"), std::string::npos);
+    }
+    // waitpid(0) would answer for any child of the driver's group.
+    for (const pid_t pid : refusedPids) {
+        Process none;
+        none.pid = pid;
+        EXPECT_FALSE(Running(none)) << "pid " << pid;
+    }
+
+    const std::string folder = MakeScratchFolder();
+    Process sleeper = Spawn({"sleep", "30"}, {}, folder);
+    EXPECT_TRUE(SignalProcess(sleeper.pid, 0));
+    EXPECT_TRUE(SignalProcess(sleeper.pid, SIGTERM));
+    EXPECT_TRUE(WaitForExit(sleeper, Milliseconds(5000)));
+    EXPECT_EQ(sleeper.signal, SIGTERM);
+    RemoveFolder(folder);
+}
+
 // VANTREL_TEST_DISPLAYS set for one test, and put back as it was after it.
 class ChosenDisplays : public testing::Test {
 protected:
