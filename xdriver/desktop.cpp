@@ -534,6 +534,25 @@ std::string WindowName(Desktop& desktop, Window window)
     return name;
 }
 
+std::string WindowUtf8Name(Desktop& desktop, Window window)
+{
+    Atom actualType;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    std::string name;
+    if (window && XGetWindowProperty(desktop.x, window, Intern(desktop, "_NET_WM_NAME"), 0, 1024,
+                                     False, Intern(desktop, "UTF8_STRING"), &actualType, &format,
+                                     &count, &after, &data) == Success &&
+        data && format == 8) {
+        name.assign(reinterpret_cast<char*>(data), count);
+    }
+    if (data) {
+        XFree(data);
+    }
+    return name;
+}
+
 Geometry WindowGeometry(Desktop& desktop, Window window)
 {
     Geometry geometry;

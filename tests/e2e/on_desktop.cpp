@@ -171,8 +171,11 @@ Window OnDesktop::AwaitWindow()
         window = FindWindowOfProcess(desktop, program.pid);
         // The skeleton captions the window last, once it is set up: a window
         // input reaches earlier may miss it (a minimise under mutter, say).
+        // The caption is two properties, WM_NAME first: a window destroyed
+        // between them is destroyed while the program still opens it.
         return (window && WindowGeometry(desktop, window).viewable &&
-                !WindowName(desktop, window).empty()) ||
+                !WindowName(desktop, window).empty() &&
+                !WindowUtf8Name(desktop, window).empty()) ||
                !Running(program);
     }, windowBound);
     return window;

@@ -20,6 +20,10 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+// Xlib last: its Bool and None macros would rename GoogleTest's own.
+#include <X11/Xlib.h>
+#undef Bool
+#undef None
 
 namespace {
 
@@ -99,6 +103,29 @@ TEST(DriverSignals, NeverReachAGroupOrEveryProcess)
     EXPECT_TRUE(WaitForExit(sleeper, Milliseconds(5000)));
     EXPECT_EQ(sleeper.signal, SIGTERM);
     RemoveFolder(folder);
+}
+
+// A window is taken as captioned, and so set up, only once both names the
+// caption sets are there: a test that acts on the window between the two
+// would act on a program still opening it.
+TEST(Captions, AreWholeOnlyOnceBothNamesAreSet)
+{
+    Desktop desktop;
+    StartDesktop(desktop);
+    const Window window = XCreateSimpleWindow(desktop.x, DefaultRootWindow(desktop.x), 0, 0, 64,
+                                              64, 0, 0, 0);
+    XStoreName(desktop.x, window, "Vantrel 0");
+    XSync(desktop.x, False);
+    EXPECT_EQ(WindowName(desktop, window), "Vantrel 0");
+    EXPECT_EQ(WindowUtf8Name(desktop, window), "");
+    const std::string name = "Vantrel \u2014 0";
+    XChangeProperty(desktop.x, window, XInternAtom(desktop.x, "_NET_WM_NAME", False),
+                    XInternAtom(desktop.x, "UTF8_STRING", False), 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(name.data()),
+                    static_cast<int>(name.size()));
+    XSync(desktop.x, False);
+    EXPECT_EQ(WindowUtf8Name(desktop, window), name);
+    StopDesktop(desktop);
 }
 
 // VANTREL_TEST_DISPLAYS set for one test, and put back as it was after it.
