@@ -41,10 +41,21 @@ const double defaultBoundSeconds = 10;
 const long compositorCheckMs = 200; // how often a start on Wayland looks at its own connection
 const long swapGraceMs = 2000;
 const int crashLossWaitMs = 1000;
+// Once the bound has passed, the start is looked at for a moment: one that
+// used this share of it on the CPU is working (Mesa and LLVM setting up,
+// slowly on a loaded machine), not waiting on a display, and is given the
+// bound again, this many times at most.
+const long lookMs = 500;
+const long workedShare = 100;
+const int workedBoundsMost = 6;
 const Uint32 sdl2Events = 0x4000; // SDL2's SDL_INIT_EVENTS
 
 volatile sig_atomic_t stage = startingSdl;
 long deadlineMs = -1; // on the monotonic clock; -1: no bound
+long boundMs = -1;
+long cpuAtLookUs = -1; // -1: not looking
+int workedBounds = 0;
+bool checksCompositor = false; // the timer goes off every compositorCheckMs
 std::array<QuitSignal, 2> quitSignals = {QuitSignal{SIGINT}, QuitSignal{SIGTERM}};
 std::array<char, 128> sdlBoundLine = {};     // while SDL starts
 std::array<char, 128> surfaceBoundLine = {}; // while the window opens
@@ -67,6 +78,44 @@ long NowMs()
     timespec now = {};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+long CpuUs()
+{
+    timespec used = {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+    return static_cast<long>(used.tv_sec) * 1000000 + used.tv_nsec / 1000;
+}
+
+void ArmTimer(long firstMs, long everyMs);
+
+void SetDeadline(long afterMs)
+{
+    deadlineMs = NowMs() + afterMs;
+    if (!checksCompositor) {
+        ArmTimer(afterMs, 0);
+    }
+}
+
+// At the deadline: false once the start is found asleep through the look.
+// A display that does not answer leaves it in a read, an open or a wait
+// for dbus-launch, using next to nothing.
+bool StartStillWorking()
+{
+    const long cpu = CpuUs();
+    if (cpuAtLookUs < 0) {
+        cpuAtLookUs = cpu;
+        SetDeadline(lookMs);
+        return true;
+    }
+    const bool worked = cpu - cpuAtLookUs >= lookMs * 1000 / workedShare;
+    cpuAtLookUs = -1;
+    if (!worked || workedBounds >= workedBoundsMost) {
+        return false;
+    }
+    ++workedBounds;
+    SetDeadline(boundMs);
+    return true;
 }
 
 void Say(int fd, const char* text)
@@ -235,7 +284,7 @@ void OnAlarm(int /*signal*/)
     if (CompositorViewLost(0)) {
         EndStart(STDERR_FILENO, "vantrel: lost the connection to the Wayland compositor\n");
     }
-    if (deadlineMs >= 0 && NowMs() >= deadlineMs) {
+    if (deadlineMs >= 0 && NowMs() >= deadlineMs && !StartStillWorking()) {
         EndStart(STDOUT_FILENO,
                  stage == openingWindow ? surfaceBoundLine.data() : sdlBoundLine.data());
     }
@@ -317,8 +366,9 @@ void ArmBound()
     alarm.sa_flags = SA_RESTART;
     sigaction(SIGALRM, &alarm, nullptr);
     if (seconds > 0) {
-        deadlineMs = NowMs() + std::lround(seconds * 1000);
-        ArmTimer(std::lround(seconds * 1000), 0);
+        boundMs = std::lround(seconds * 1000);
+        deadlineMs = NowMs() + boundMs;
+        ArmTimer(boundMs, 0);
     }
 }
 
@@ -370,6 +420,7 @@ void WatchStartDisplay()
     // after a loss: the connection is looked at while it does.
     const long firstMs = deadlineMs < 0 ? compositorCheckMs
                                         : std::min(compositorCheckMs, deadlineMs - NowMs());
+    checksCompositor = true;
     ArmTimer(std::max(firstMs, 1L), compositorCheckMs);
 }
 

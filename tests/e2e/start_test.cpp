@@ -252,6 +252,19 @@ bool Sanitized()
     return !leakSuppressions.empty() || !leakCheck;
 }
 
+// A start slow only because it works, as one on a loaded machine is, for
+// longer than the bound: not a display that does not answer. Its window
+// opens, and it quits as ever.
+TEST_F(OnDesktop, AStartBusyPastTheBoundOpensItsWindow)
+{
+    LaunchPreloading("libbusy_start.so", {{"VANTREL_DISPLAY_TIMEOUT", "1"}});
+    const Window window = AwaitWindow();
+    ASSERT_TRUE(window) << ReadFile(program.outputPath);
+    Focus(window);
+    PressKey(desktop, XK_Escape);
+    ExpectQuitsCleanly();
+}
+
 // Under `ulimit -v` the window may not be had: then the program's own line
 // and status 1, never Xlib's words alone or a crash; or it runs.
 class WithLittleMemory : public OnDesktop, public testing::WithParamInterface<int> {};
