@@ -40,7 +40,7 @@ struct QuitSignal {
 const double defaultBoundSeconds = 10;
 const long compositorCheckMs = 200; // how often a start on Wayland looks at its own connection
 const long swapGraceMs = 2000;
-const int crashLossWaitMs = 1000;
+const int crashLossWaitMs = 5000;
 // Once the bound has passed, the start is looked at for a moment: one that
 // used this share of it on the CPU is working (Mesa and LLVM setting up,
 // slowly on a loaded machine), not waiting on a display, and is given the
@@ -297,7 +297,9 @@ void OnAlarm(int /*signal*/)
 // gone, is the crash taken for the loss; any other crash is put back to
 // the handler before and happens again as it would have. A compositor
 // closes its clients' connections one by one as it ends: SDL2's may go
-// first, so the program's own is given a moment to follow.
+// first, so the program's own is given time to follow. Weston on a loaded
+// machine took more than a second for it (4 crashes in some 270 starts
+// ended under load, with one second to wait); it is given five.
 void OnStartCrash(int signal)
 {
     if (crashLookedInto.test_and_set()) {
