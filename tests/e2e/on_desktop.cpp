@@ -167,18 +167,19 @@ void OnDesktop::LaunchWithSlowFrames()
 Window OnDesktop::AwaitWindow()
 {
     Window window = 0;
+    bool setUp = false;
     WaitUntil([&] {
         window = FindWindowOfProcess(desktop, program.pid);
         // The skeleton captions the window last, once it is set up: a window
         // input reaches earlier may miss it (a minimise under mutter, say).
         // The caption is two properties, WM_NAME first: a window destroyed
         // between them is destroyed while the program still opens it.
-        return (window && WindowGeometry(desktop, window).viewable &&
-                !WindowName(desktop, window).empty() &&
-                !WindowUtf8Name(desktop, window).empty()) ||
-               !Running(program);
+        setUp = window && WindowGeometry(desktop, window).viewable &&
+                !WindowName(desktop, window).empty() && !WindowUtf8Name(desktop, window).empty();
+        return setUp || !Running(program);
     }, windowBound);
-    return window;
+    // A window shown by a program that then ended unfinished is none.
+    return setUp ? window : 0;
 }
 
 void OnDesktop::ExpectDeclaredCaption(Window window)
