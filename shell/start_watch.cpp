@@ -71,7 +71,7 @@ volatile sig_atomic_t inSwap = 0;
 volatile sig_atomic_t swapSerial = 0;
 volatile sig_atomic_t stuckSerial = -1;
 volatile sig_atomic_t stuckSignal = 0;
-volatile sig_atomic_t quitSignalled = 0; // since the window opened
+volatile sig_atomic_t quitSignalled = 0; // the last since the window opened, or 0
 
 long NowMs()
 {
@@ -252,21 +252,31 @@ void PassToSdl(int signal, siginfo_t* info, void* context)
     AnswerQuitSignal(signal);
 }
 
+// The swap now under way has swapGraceMs to return, once a quit signal
+// has come.
+void BoundSwap()
+{
+    if (stuckSerial == swapSerial) {
+        return;
+    }
+    stuckSerial = swapSerial;
+    stuckSignal = quitSignalled;
+    itimerval grace = {};
+    grace.it_value.tv_sec = swapGraceMs / 1000;
+    grace.it_value.tv_usec = (swapGraceMs % 1000) * 1000;
+    setitimer(ITIMER_REAL, &grace, nullptr);
+}
+
 void OnQuitSignal(int signal, siginfo_t* info, void* context)
 {
     if (stage != running) {
         EndDescendants();
         EndBySignal(signal);
     }
-    quitSignalled = 1;
+    quitSignalled = signal;
     PassToSdl(signal, info, context);
-    if (inSwap && stuckSerial != swapSerial) {
-        stuckSerial = swapSerial;
-        stuckSignal = signal;
-        itimerval grace = {};
-        grace.it_value.tv_sec = swapGraceMs / 1000;
-        grace.it_value.tv_usec = (swapGraceMs % 1000) * 1000;
-        setitimer(ITIMER_REAL, &grace, nullptr);
+    if (inSwap) {
+        BoundSwap();
     }
 }
 
@@ -484,6 +494,11 @@ void SwapBegins()
 {
     swapSerial = swapSerial + 1;
     inSwap = 1;
+    // A signal taken while the frame was drawn is read only after the
+    // swap: bounded all the same.
+    if (quitSignalled != 0) {
+        BoundSwap();
+    }
 }
 
 void SwapEnds()

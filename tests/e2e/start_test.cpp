@@ -320,4 +320,16 @@ TEST_F(OnDesktop, EndsOnSigtermWhileASwapNeverReturns)
         << ReadFile(program.errorPath);
 }
 
+// The same, with SIGTERM taken while the frame is drawn: its quit is read
+// only after the swap, which never returns.
+TEST_F(OnDesktop, EndsOnSigtermTakenJustBeforeASwapThatNeverReturns)
+{
+    LaunchPreloading("libsignalled_then_stuck.so");
+    ASSERT_TRUE(AwaitWindow());
+    ASSERT_TRUE(WaitForExit(program, bound + slack)) << "SIGTERM did not end it";
+    EXPECT_EQ(program.signal, SIGTERM);
+    EXPECT_NE(ReadFile(program.errorPath).find("a swap did not return"), std::string::npos)
+        << ReadFile(program.errorPath);
+}
+
 } // namespace
