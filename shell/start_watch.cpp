@@ -42,10 +42,10 @@ const long compositorCheckMs = 200; // how often a start on Wayland looks at its
 const long swapGraceMs = 2000;
 const int crashLossWaitMs = 5000;
 // Once the bound has passed, the start is looked at for a moment: one that
-// used this share of it on the CPU is working (Mesa and LLVM setting up,
-// slowly on a loaded machine), not waiting on a display, and is given the
-// bound again, this many times at most.
-const long lookMs = 500;
+// read anything then, or used this share of it on the CPU, is answered or
+// working (a loaded X server, Mesa and LLVM setting up), not waiting on a
+// silent display, and is given the bound again, this many times at most.
+const long lookMs = 1000;
 const long workedShare = 100;
 const int workedBoundsMost = 6;
 const Uint32 sdl2Events = 0x4000; // SDL2's SDL_INIT_EVENTS
@@ -54,6 +54,8 @@ volatile sig_atomic_t stage = startingSdl;
 long deadlineMs = -1; // on the monotonic clock; -1: no bound
 long boundMs = -1;
 long cpuAtLookUs = -1; // -1: not looking
+long readAtLook = -1;
+long lookRead = 0; // what the look's own read of /proc added
 int workedBounds = 0;
 bool checksCompositor = false; // the timer goes off every compositorCheckMs
 std::array<QuitSignal, 2> quitSignals = {QuitSignal{SIGINT}, QuitSignal{SIGTERM}};
@@ -97,18 +99,46 @@ void SetDeadline(long afterMs)
     }
 }
 
+// What the process has read so far, from files and sockets alike (-1 when
+// unknown), and in `own` what this read of it took.
+long BytesRead(long& own)
+{
+    const int fd = open("/proc/self/io", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return -1;
+    }
+    std::array<char, 512> text = {};
+    const ssize_t got = read(fd, text.data(), text.size() - 1);
+    close(fd);
+    own = got > 0 ? got : 0;
+    const char prefix[] = "rchar: "; // the first line
+    if (got <= 0 || strncmp(text.data(), prefix, sizeof prefix - 1) != 0) {
+        return -1;
+    }
+    long bytes = 0;
+    for (const char* digit = text.data() + sizeof prefix - 1; *digit >= '0' && *digit <= '9';
+         ++digit) {
+        bytes = bytes * 10 + (*digit - '0');
+    }
+    return bytes;
+}
+
 // At the deadline: false once the start is found asleep through the look.
 // A display that does not answer leaves it in a read, an open or a wait
-// for dbus-launch, using next to nothing.
+// for dbus-launch, reading nothing and using next to nothing.
 bool StartStillWorking()
 {
     const long cpu = CpuUs();
     if (cpuAtLookUs < 0) {
         cpuAtLookUs = cpu;
+        readAtLook = BytesRead(lookRead);
         SetDeadline(lookMs);
         return true;
     }
-    const bool worked = cpu - cpuAtLookUs >= lookMs * 1000 / workedShare;
+    long unused = 0;
+    const long readNow = BytesRead(unused);
+    const bool answered = readAtLook >= 0 && readNow >= 0 && readNow - readAtLook > lookRead;
+    const bool worked = answered || cpu - cpuAtLookUs >= lookMs * 1000 / workedShare;
     cpuAtLookUs = -1;
     if (!worked || workedBounds >= workedBoundsMost) {
         return false;
