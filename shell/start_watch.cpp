@@ -111,12 +111,13 @@ long BytesRead(long& own)
     const ssize_t got = read(fd, text.data(), text.size() - 1);
     close(fd);
     own = got > 0 ? got : 0;
-    const char prefix[] = "rchar: "; // the first line
-    if (got <= 0 || strncmp(text.data(), prefix, sizeof prefix - 1) != 0) {
+    const char* const prefix = "rchar: "; // the first line
+    const size_t prefixLength = strlen(prefix);
+    if (got <= 0 || strncmp(text.data(), prefix, prefixLength) != 0) {
         return -1;
     }
     long bytes = 0;
-    for (const char* digit = text.data() + sizeof prefix - 1; *digit >= '0' && *digit <= '9';
+    for (const char* digit = text.data() + prefixLength; *digit >= '0' && *digit <= '9';
          ++digit) {
         bytes = bytes * 10 + (*digit - '0');
     }
