@@ -149,7 +149,7 @@ Run Measure(Desktop& desktop, const Program& program, const Settings& settings, 
     // wait need not notice a signal.
     Activate(desktop, window);
     WaitUntil([&] { return WindowState(desktop, window) == normalState; }, Milliseconds(5000));
-    kill(process.pid, SIGTERM);
+    SignalProcess(process.pid, SIGTERM);
     if (!WaitForExit(process, Milliseconds(10000))) {
         return fail("did not end on SIGTERM");
     }

@@ -113,6 +113,10 @@ int SDLCALL EndOnLostQuit(void* /*userdata*/, void* event)
 }
 
 int compositorView = -1;
+pid_t compositorPid = 0; // the process listening where the view connected
+// How many descriptors are looked through for the library's own
+// connections to the compositor.
+const int connectionScanFds = 256;
 
 // Where libwayland would connect: WAYLAND_DISPLAY, a name in
 // XDG_RUNTIME_DIR or a path of its own.
@@ -147,6 +151,12 @@ bool HoldCompositorView()
         close(compositorView);
         compositorView = -1;
     }
+    ucred peer = {};
+    socklen_t size = sizeof peer;
+    if (compositorView >= 0 &&
+        getsockopt(compositorView, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0) {
+        compositorPid = peer.pid;
+    }
     return compositorView >= 0;
 }
 
@@ -155,20 +165,57 @@ bool HoldsCompositorView()
     return compositorView >= 0;
 }
 
+namespace {
+
+bool HungUp(int fd)
+{
+    pollfd connection = {fd, POLLIN | POLLRDHUP, 0};
+    if (poll(&connection, 1, 0) <= 0) {
+        return false;
+    }
+    if (connection.revents & (POLLHUP | POLLRDHUP | POLLERR)) {
+        return true;
+    }
+    char byte = 0;
+    return recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+}
+
+// The view, or SDL2's own connection: ending, a compositor may drop
+// SDL2's first (weston, under load) and
+// the view only seconds later.
+bool AnyConnectionHungUp()
+{
+    for (int fd = 0; fd < connectionScanFds; ++fd) {
+        ucred peer = {};
+        socklen_t size = sizeof peer;
+        const bool toCompositor =
+            fd == compositorView ||
+            (compositorPid > 0 && getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
+             peer.pid == compositorPid);
+        if (toCompositor && HungUp(fd)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 bool CompositorViewLost(int waitMs)
 {
     if (compositorView < 0) {
         return false;
     }
-    pollfd view = {compositorView, POLLIN | POLLRDHUP, 0};
-    if (poll(&view, 1, waitMs) <= 0) {
-        return false;
+    const int stepMs = 20;
+    for (int waited = 0;; waited += stepMs) {
+        if (AnyConnectionHungUp()) {
+            return true;
+        }
+        if (waited >= waitMs) {
+            return false;
+        }
+        poll(nullptr, 0, stepMs);
     }
-    if (view.revents & (POLLHUP | POLLRDHUP | POLLERR)) {
-        return true;
-    }
-    char byte = 0;
-    return recv(compositorView, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
 }
 
 void DropCompositorView()

@@ -33,7 +33,7 @@ wl_surface* CompositorSurface();
 bool HoldCompositorView();
 bool HoldsCompositorView();
 // Async-signal-safe: true once the compositor has closed the connection,
-// waiting up to `waitMs` for it.
+// or SDL2's own to the same compositor, waiting up to `waitMs` for it.
 bool CompositorViewLost(int waitMs);
 void DropCompositorView();
 

@@ -40,11 +40,24 @@ struct QuitSignal {
 const double defaultBoundSeconds = 10;
 const long compositorCheckMs = 200; // how often a start on Wayland looks at its own connection
 const long swapGraceMs = 2000;
-const int crashLossWaitMs = 1000;
+const int crashLossWaitMs = 5000;
+// Once the bound has passed, the start is looked at for a moment: one that
+// read anything then, or used this share of it on the CPU, is answered or
+// working (a loaded X server, Mesa and LLVM setting up), not waiting on a
+// silent display, and is given the bound again, this many times at most.
+const long lookMs = 1000;
+const long workedShare = 100;
+const int workedBoundsMost = 6;
 const Uint32 sdl2Events = 0x4000; // SDL2's SDL_INIT_EVENTS
 
 volatile sig_atomic_t stage = startingSdl;
 long deadlineMs = -1; // on the monotonic clock; -1: no bound
+long boundMs = -1;
+long cpuAtLookUs = -1; // -1: not looking
+long readAtLook = -1;
+long lookRead = 0; // what the look's own read of /proc added
+int workedBounds = 0;
+bool checksCompositor = false; // the timer goes off every compositorCheckMs
 std::array<QuitSignal, 2> quitSignals = {QuitSignal{SIGINT}, QuitSignal{SIGTERM}};
 std::array<char, 128> sdlBoundLine = {};     // while SDL starts
 std::array<char, 128> surfaceBoundLine = {}; // while the window opens
@@ -60,13 +73,80 @@ volatile sig_atomic_t inSwap = 0;
 volatile sig_atomic_t swapSerial = 0;
 volatile sig_atomic_t stuckSerial = -1;
 volatile sig_atomic_t stuckSignal = 0;
-volatile sig_atomic_t quitSignalled = 0; // since the window opened
+volatile sig_atomic_t quitSignalled = 0; // the last since the window opened, or 0
 
 long NowMs()
 {
     timespec now = {};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+long CpuUs()
+{
+    timespec used = {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+    return static_cast<long>(used.tv_sec) * 1000000 + used.tv_nsec / 1000;
+}
+
+void ArmTimer(long firstMs, long everyMs);
+
+void SetDeadline(long afterMs)
+{
+    deadlineMs = NowMs() + afterMs;
+    if (!checksCompositor) {
+        ArmTimer(afterMs, 0);
+    }
+}
+
+// What the process has read so far, from files and sockets alike (-1 when
+// unknown), and in `own` what this read of it took.
+long BytesRead(long& own)
+{
+    const int fd = open("/proc/self/io", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return -1;
+    }
+    std::array<char, 512> text = {};
+    const ssize_t got = read(fd, text.data(), text.size() - 1);
+    close(fd);
+    own = got > 0 ? got : 0;
+    const char* const prefix = "rchar: "; // the first line
+    const size_t prefixLength = strlen(prefix);
+    if (got <= 0 || strncmp(text.data(), prefix, prefixLength) != 0) {
+        return -1;
+    }
+    long bytes = 0;
+    for (const char* digit = text.data() + prefixLength; *digit >= '0' && *digit <= '9';
+         ++digit) {
+        bytes = bytes * 10 + (*digit - '0');
+    }
+    return bytes;
+}
+
+// At the deadline: false once the start is found asleep through the look.
+// A display that does not answer leaves it in a read, an open or a wait
+// for dbus-launch, reading nothing and using next to nothing.
+bool StartStillWorking()
+{
+    const long cpu = CpuUs();
+    if (cpuAtLookUs < 0) {
+        cpuAtLookUs = cpu;
+        readAtLook = BytesRead(lookRead);
+        SetDeadline(lookMs);
+        return true;
+    }
+    long unused = 0;
+    const long readNow = BytesRead(unused);
+    const bool answered = readAtLook >= 0 && readNow >= 0 && readNow - readAtLook > lookRead;
+    const bool worked = answered || cpu - cpuAtLookUs >= lookMs * 1000 / workedShare;
+    cpuAtLookUs = -1;
+    if (!worked || workedBounds >= workedBoundsMost) {
+        return false;
+    }
+    ++workedBounds;
+    SetDeadline(boundMs);
+    return true;
 }
 
 void Say(int fd, const char* text)
@@ -203,21 +283,31 @@ void PassToSdl(int signal, siginfo_t* info, void* context)
     AnswerQuitSignal(signal);
 }
 
+// The swap now under way has swapGraceMs to return, once a quit signal
+// has come.
+void BoundSwap()
+{
+    if (stuckSerial == swapSerial) {
+        return;
+    }
+    stuckSerial = swapSerial;
+    stuckSignal = quitSignalled;
+    itimerval grace = {};
+    grace.it_value.tv_sec = swapGraceMs / 1000;
+    grace.it_value.tv_usec = (swapGraceMs % 1000) * 1000;
+    setitimer(ITIMER_REAL, &grace, nullptr);
+}
+
 void OnQuitSignal(int signal, siginfo_t* info, void* context)
 {
     if (stage != running) {
         EndDescendants();
         EndBySignal(signal);
     }
-    quitSignalled = 1;
+    quitSignalled = signal;
     PassToSdl(signal, info, context);
-    if (inSwap && stuckSerial != swapSerial) {
-        stuckSerial = swapSerial;
-        stuckSignal = signal;
-        itimerval grace = {};
-        grace.it_value.tv_sec = swapGraceMs / 1000;
-        grace.it_value.tv_usec = (swapGraceMs % 1000) * 1000;
-        setitimer(ITIMER_REAL, &grace, nullptr);
+    if (inSwap) {
+        BoundSwap();
     }
 }
 
@@ -235,7 +325,7 @@ void OnAlarm(int /*signal*/)
     if (CompositorViewLost(0)) {
         EndStart(STDERR_FILENO, "vantrel: lost the connection to the Wayland compositor\n");
     }
-    if (deadlineMs >= 0 && NowMs() >= deadlineMs) {
+    if (deadlineMs >= 0 && NowMs() >= deadlineMs && !StartStillWorking()) {
         EndStart(STDOUT_FILENO,
                  stage == openingWindow ? surfaceBoundLine.data() : sdlBoundLine.data());
     }
@@ -248,7 +338,9 @@ void OnAlarm(int /*signal*/)
 // gone, is the crash taken for the loss; any other crash is put back to
 // the handler before and happens again as it would have. A compositor
 // closes its clients' connections one by one as it ends: SDL2's may go
-// first, so the program's own is given a moment to follow.
+// first, so the program's own is given time to follow. Weston on a loaded
+// machine took more than a second for it (4 crashes in some 270 starts
+// ended under load, with one second to wait); it is given five.
 void OnStartCrash(int signal)
 {
     if (crashLookedInto.test_and_set()) {
@@ -317,8 +409,9 @@ void ArmBound()
     alarm.sa_flags = SA_RESTART;
     sigaction(SIGALRM, &alarm, nullptr);
     if (seconds > 0) {
-        deadlineMs = NowMs() + std::lround(seconds * 1000);
-        ArmTimer(std::lround(seconds * 1000), 0);
+        boundMs = std::lround(seconds * 1000);
+        deadlineMs = NowMs() + boundMs;
+        ArmTimer(boundMs, 0);
     }
 }
 
@@ -370,6 +463,7 @@ void WatchStartDisplay()
     // after a loss: the connection is looked at while it does.
     const long firstMs = deadlineMs < 0 ? compositorCheckMs
                                         : std::min(compositorCheckMs, deadlineMs - NowMs());
+    checksCompositor = true;
     ArmTimer(std::max(firstMs, 1L), compositorCheckMs);
 }
 
@@ -431,6 +525,11 @@ void SwapBegins()
 {
     swapSerial = swapSerial + 1;
     inSwap = 1;
+    // A signal taken while the frame was drawn is read only after the
+    // swap: bounded all the same.
+    if (quitSignalled != 0) {
+        BoundSwap();
+    }
 }
 
 void SwapEnds()

@@ -342,13 +342,13 @@ DisplaySocket RecordDisplaySocket(const std::string& display, pid_t owner)
 bool DisplayInUse(const std::string& display)
 {
     const pid_t locked = LockOwner(DisplayLockPath(display));
-    return (locked > 0 && kill(locked, 0) == 0) || Listening(DisplaySocketPath(display));
+    return (locked > 0 && SignalProcess(locked, 0)) || Listening(DisplaySocketPath(display));
 }
 
 void RemoveLeftovers(const DisplaySocket& socket)
 {
     // kill answers for any process that exists, a zombie included.
-    if (DisplayNumber(socket.display) < 0 || socket.owner <= 0 || kill(socket.owner, 0) == 0) {
+    if (DisplayNumber(socket.display) < 0 || socket.owner <= 0 || SignalProcess(socket.owner, 0)) {
         return;
     }
     const std::string lock = DisplayLockPath(socket.display);
@@ -485,7 +485,7 @@ void KillServer(Desktop& desktop)
         desktop.x = nullptr;
     }
     if (Running(desktop.server)) {
-        kill(desktop.server.pid, SIGKILL);
+        SignalProcess(desktop.server.pid, SIGKILL);
     }
 }
 
@@ -530,6 +530,25 @@ std::string WindowName(Desktop& desktop, Window window)
     if (window && XFetchName(desktop.x, window, &title) && title) {
         name = title;
         XFree(title);
+    }
+    return name;
+}
+
+std::string WindowUtf8Name(Desktop& desktop, Window window)
+{
+    Atom actualType;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    std::string name;
+    if (window && XGetWindowProperty(desktop.x, window, Intern(desktop, "_NET_WM_NAME"), 0, 1024,
+                                     False, Intern(desktop, "UTF8_STRING"), &actualType, &format,
+                                     &count, &after, &data) == Success &&
+        data && format == 8) {
+        name.assign(reinterpret_cast<char*>(data), count);
+    }
+    if (data) {
+        XFree(data);
     }
     return name;
 }

@@ -134,6 +134,9 @@ Window FindWindowOfProcess(Desktop& desktop, pid_t pid);
 
 // The window's WM_NAME; empty when it has none.
 std::string WindowName(Desktop& desktop, Window window);
+// The window's name as the window manager reads it, _NET_WM_NAME; both
+// SDL 1.2 libraries set it after WM_NAME, last of what the caption sets.
+std::string WindowUtf8Name(Desktop& desktop, Window window);
 
 struct Geometry {
     int width = 0, height = 0;

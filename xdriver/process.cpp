@@ -84,9 +84,32 @@ Process Spawn(const std::vector<std::string>& argv, const std::vector<EnvChange>
     return process;
 }
 
+bool SignalProcess(pid_t pid, int signal)
+{
+    if (pid <= 0) {
+        fprintf(stderr, "end-to-end driver: refused to send signal %d to pid %d\n", signal,
+                static_cast<int>(pid));
+        errno = EINVAL;
+        return false;
+    }
+    return kill(pid, signal) == 0;
+}
+
+bool SignalGroup(pid_t group, int signal)
+{
+    if (group <= 1) {
+        fprintf(stderr, "end-to-end driver: refused to send signal %d to process group %d\n",
+                signal, static_cast<int>(group));
+        errno = EINVAL;
+        return false;
+    }
+    return kill(-group, signal) == 0;
+}
+
 bool Running(Process& process)
 {
-    if (process.ended || process.pid < 0) {
+    // waitpid(0) would reap any child of the driver's group.
+    if (process.ended || process.pid <= 0) {
         return false;
     }
     int status = 0;
@@ -107,9 +130,9 @@ void Stop(Process& process, Milliseconds grace)
     if (!Running(process)) {
         return;
     }
-    kill(process.pid, SIGTERM);
+    SignalProcess(process.pid, SIGTERM);
     if (!WaitForExit(process, grace)) {
-        kill(process.pid, SIGKILL);
+        SignalProcess(process.pid, SIGKILL);
         int status = 0;
         waitpid(process.pid, &status, 0);
         Reap(process, status);

@@ -38,6 +38,13 @@ bool WaitForExit(Process& process, Milliseconds bound);
 // True while the process has not ended.
 bool Running(Process& process);
 
+// Every signal the driver sends goes through these two. A pid of 0 or less
+// would reach the driver's own group or every process it may signal, and a
+// group of 1 or less every process too: refused, with a line on standard
+// error and false, as is a signal the kernel refuses.
+bool SignalProcess(pid_t pid, int signal);
+bool SignalGroup(pid_t group, int signal);
+
 // Ends the process: SIGTERM, then SIGKILL if it does not go within `grace`.
 void Stop(Process& process, Milliseconds grace = Milliseconds(2000));
 

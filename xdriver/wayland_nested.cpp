@@ -184,7 +184,7 @@ bool Ready(NestedSession& session)
 
 bool GroupGone(pid_t group)
 {
-    return kill(-group, 0) != 0 && errno == ESRCH;
+    return !SignalGroup(group, 0) && errno == ESRCH;
 }
 
 } // namespace
@@ -247,7 +247,7 @@ bool StopNestedSession(NestedSession& session)
     // nothing outlives the test.
     const bool ended = group <= 0 || WaitUntil([&] { return GroupGone(group); }, leftoverBound);
     if (!ended) {
-        kill(-group, SIGKILL);
+        SignalGroup(group, SIGKILL);
     }
     // The compositor listens for its Xwayland itself: killed, it leaves the
     // socket and lock file behind.
@@ -259,7 +259,7 @@ bool StopNestedSession(NestedSession& session)
 void KillNestedCompositor(NestedSession& session, int signal)
 {
     if (Running(session.compositorProcess)) {
-        kill(session.compositorProcess.pid, signal);
+        SignalProcess(session.compositorProcess.pid, signal);
     }
 }
 

@@ -231,7 +231,7 @@ void StopWaylandSession(WaylandSession& session)
 void KillCompositor(WaylandSession& session, int signal)
 {
     if (Running(session.compositor)) {
-        kill(session.compositor.pid, signal);
+        SignalProcess(session.compositor.pid, signal);
     }
 }
 

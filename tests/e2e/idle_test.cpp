@@ -84,7 +84,7 @@ class MinimisedSignalled : public Minimised, public testing::WithParamInterface<
 TEST_P(MinimisedSignalled, QuitsWithStatusZero)
 {
     ASSERT_TRUE(LaunchMinimised());
-    kill(program.pid, GetParam());
+    SignalProcess(program.pid, GetParam());
     // A normal end runs the leak check where there is one, which scans the
     // whole heap: on a busy machine that alone can take seconds.
     const Milliseconds bound(leakSuppressions.empty() ? 2000 : 6000);

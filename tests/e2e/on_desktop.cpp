@@ -138,13 +138,13 @@ void OnDesktop::Launch(const std::vector<std::string>& arguments, std::vector<En
     program = Spawn(argv, all, desktop.folder, -1, closedStreams);
 }
 
-void OnDesktop::LaunchPreloading(const std::string& name)
+void OnDesktop::LaunchPreloading(const std::string& name, std::vector<EnvChange> env)
 {
     char self[4096];
     const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
     ASSERT_GT(length, 0);
     const std::string exe(self, static_cast<size_t>(length));
-    std::vector<EnvChange> env = {{"LD_PRELOAD", exe.substr(0, exe.rfind('/')) + "/" + name}};
+    env.push_back({"LD_PRELOAD", exe.substr(0, exe.rfind('/')) + "/" + name});
     // The sanitizer's runtime is not first in line then, and may not be.
     if (!leakSuppressions.empty()) {
         env.push_back({"ASAN_OPTIONS", "fast_unwind_on_malloc=0:verify_asan_link_order=0"});
@@ -167,15 +167,19 @@ void OnDesktop::LaunchWithSlowFrames()
 Window OnDesktop::AwaitWindow()
 {
     Window window = 0;
+    bool setUp = false;
     WaitUntil([&] {
         window = FindWindowOfProcess(desktop, program.pid);
         // The skeleton captions the window last, once it is set up: a window
         // input reaches earlier may miss it (a minimise under mutter, say).
-        return (window && WindowGeometry(desktop, window).viewable &&
-                !WindowName(desktop, window).empty()) ||
-               !Running(program);
+        // The caption is two properties, WM_NAME first: a window destroyed
+        // between them is destroyed while the program still opens it.
+        setUp = window && WindowGeometry(desktop, window).viewable &&
+                !WindowName(desktop, window).empty() && !WindowUtf8Name(desktop, window).empty();
+        return setUp || !Running(program);
     }, windowBound);
-    return window;
+    // A window shown by a program that then ended unfinished is none.
+    return setUp ? window : 0;
 }
 
 void OnDesktop::ExpectDeclaredCaption(Window window)

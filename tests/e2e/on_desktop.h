@@ -83,7 +83,7 @@ class OnDesktop : public testing::Test {
 protected:
     void SetUp() override;
     // Launches with the module `name` (built beside the test) preloaded.
-    void LaunchPreloading(const std::string& name);
+    void LaunchPreloading(const std::string& name, std::vector<EnvChange> env = {});
     void TearDown() override;
     virtual DesktopOptions Options();
 

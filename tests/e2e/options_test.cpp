@@ -241,7 +241,7 @@ TEST_F(OnDesktop, SigtermEndsAProgramThatTakesTheClose)
 {
     Launch({"-takes"});
     ASSERT_TRUE(AwaitWindow());
-    kill(program.pid, SIGTERM);
+    SignalProcess(program.pid, SIGTERM);
     ASSERT_TRUE(WaitForExit(program, exitBound)) << "the program did not end";
     EXPECT_EQ(program.status, 0);
     EXPECT_EQ(CountLines(ReadFile(program.outputPath), "quit"), 1);

@@ -205,7 +205,7 @@ TEST_F(Ported, StartedMinimisedWithAGrabItEndsOnSigterm)
     Launch({"--start-minimised", "--grab"});
     ASSERT_TRUE(WaitUntil([&] { return Reported("started"); }, windowBound))
         << "StartApp did not return:\n" << ReadFile(program.outputPath);
-    kill(program.pid, SIGTERM);
+    SignalProcess(program.pid, SIGTERM);
     // The leak check at a normal end scans the whole heap.
     ASSERT_TRUE(WaitForExit(program, Milliseconds(leakSuppressions.empty() ? 2000 : 6000)))
         << "still running after SIGTERM";

@@ -14,6 +14,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// What takes time after Escape is the end itself: SDL's and Mesa's threads
+// joined at exit, each waiting its turn for a core on a loaded machine.
+// Measured with the whole suite at twice as many jobs as cores beside, 69
+// runs on both libraries: median 0.27 s, 90th percentile 0.87 s, slowest
+// 1.77 s (and 1.69 s once at six times the cores). A program that ignores
+// Escape, or hangs as it ends, fails 4 s, over twice the slowest.
+const Milliseconds quitBound(4000);
+
 // Every kind of key but Escape, which would end the run, and F1, which has
 // its own part. Each is pressed alone: chords could be window manager
 // shortcuts (Alt+F4 closes the window).
@@ -132,12 +140,12 @@ protected:
     {
         const Area area = Shown();
         ASSERT_GT(area.width, 0);
-        kill(program.pid, SIGSTOP);
+        SignalProcess(program.pid, SIGSTOP);
         for (int i = 0; i < 25000; ++i) {
             MoveInside(area);
         }
         Flush(desktop);
-        kill(program.pid, SIGCONT);
+        SignalProcess(program.pid, SIGCONT);
     }
 
     // Windowed, 640x480 and shown, so that memory is measured alike each time.
@@ -244,7 +252,9 @@ TEST_F(Soak, SixtySecondsOfMixedInput)
     Settle();
     ASSERT_FALSE(HasFatalFailure());
     at60 = ResidentKilobytes(program.pid);
-    const Milliseconds toExit = QuitWithEscape(Milliseconds(5000));
+    // Waited for longer than the bound, so that a failure tells a program
+    // deaf to Escape from one slow to end on a loaded machine.
+    const Milliseconds toExit = QuitWithEscape(exitBound);
 
     std::cout << "events sent: " << sent << "; resident kB before the backlog: " << unqueued
               << ", at 10 s: " << at10 << ", at 60 s: "
@@ -257,7 +267,7 @@ TEST_F(Soak, SixtySecondsOfMixedInput)
     }
     ASSERT_FALSE(Running(program)) << "Escape did not end the program";
     EXPECT_EQ(program.status, 0);
-    EXPECT_LE(toExit.count(), 1000);
+    EXPECT_LE(toExit, quitBound) << "ended only " << toExit.count() << " ms after Escape";
 }
 
 TEST_F(Soak, AFloodOfQueuedEventsIsDrained)

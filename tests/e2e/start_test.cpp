@@ -232,7 +232,7 @@ TEST_P(HangingStart, EndsAtOnceOnCtrlCOrSigterm)
         if (Over() || program.pid <= 0) {
             return;
         }
-        kill(program.pid, signal);
+        SignalProcess(program.pid, signal);
         ASSERT_TRUE(WaitForExit(program, slack)) << "signal " << signal << " did not end it";
         EXPECT_EQ(program.signal, signal);
         EXPECT_EQ(ReadFile(program.outputPath), "");
@@ -250,6 +250,19 @@ INSTANTIATE_TEST_SUITE_P(OnDesktop, HangingStart, testing::ValuesIn(hangs),
 bool Sanitized()
 {
     return !leakSuppressions.empty() || !leakCheck;
+}
+
+// A start slow only because it works, as one on a loaded machine is, for
+// longer than the bound: not a display that does not answer. Its window
+// opens, and it quits as ever.
+TEST_F(OnDesktop, AStartBusyPastTheBoundOpensItsWindow)
+{
+    LaunchPreloading("libbusy_start.so", {{"VANTREL_DISPLAY_TIMEOUT", "1"}});
+    const Window window = AwaitWindow();
+    ASSERT_TRUE(window) << ReadFile(program.outputPath);
+    Focus(window);
+    PressKey(desktop, XK_Escape);
+    ExpectQuitsCleanly();
 }
 
 // Under `ulimit -v` the window may not be had: then the program's own line
@@ -300,7 +313,19 @@ TEST_F(OnDesktop, EndsOnSigtermWhileASwapNeverReturns)
     std::this_thread::sleep_for(Milliseconds(1000));
     ASSERT_TRUE(Running(program));
     ASSERT_GT(program.pid, 0);
-    kill(program.pid, SIGTERM);
+    SignalProcess(program.pid, SIGTERM);
+    ASSERT_TRUE(WaitForExit(program, bound + slack)) << "SIGTERM did not end it";
+    EXPECT_EQ(program.signal, SIGTERM);
+    EXPECT_NE(ReadFile(program.errorPath).find("a swap did not return"), std::string::npos)
+        << ReadFile(program.errorPath);
+}
+
+// The same, with SIGTERM taken while the frame is drawn: its quit is read
+// only after the swap, which never returns.
+TEST_F(OnDesktop, EndsOnSigtermTakenJustBeforeASwapThatNeverReturns)
+{
+    LaunchPreloading("libsignalled_then_stuck.so");
+    ASSERT_TRUE(AwaitWindow());
     ASSERT_TRUE(WaitForExit(program, bound + slack)) << "SIGTERM did not end it";
     EXPECT_EQ(program.signal, SIGTERM);
     EXPECT_NE(ReadFile(program.errorPath).find("a swap did not return"), std::string::npos)

@@ -207,10 +207,10 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   0, ""},
         HiddenEnd{"Interrupted",
-                  [](WaylandSession& /*session*/, Process& program) { kill(program.pid, SIGINT); },
+                  [](WaylandSession& /*session*/, Process& program) { SignalProcess(program.pid, SIGINT); },
                   0, ""},
         HiddenEnd{"Terminated",
-                  [](WaylandSession& /*session*/, Process& program) { kill(program.pid, SIGTERM); },
+                  [](WaylandSession& /*session*/, Process& program) { SignalProcess(program.pid, SIGTERM); },
                   0, ""},
         HiddenEnd{"CompositorKilled",
                   [](WaylandSession& session, Process& /*program*/) {

@@ -20,6 +20,10 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+// Xlib last: its Bool and None macros would rename GoogleTest's own.
+#include <X11/Xlib.h>
+#undef Bool
+#undef None
 
 namespace {
 
@@ -65,6 +69,63 @@ TEST(DisplayRanges, AreReadAsFirstDashLast)
             EXPECT_EQ(range.last, c.last) << c.text;
         }
     }
+}
+
+// A test that signals a process it never started, or one whose start
+// failed, must not signal the driver's own group or every process of the
+// user: kill(0, ...) and kill(-1, ...) would. Signal 0 only asks, so a
+// driver that let these through hurts nothing here.
+TEST(DriverSignals, NeverReachAGroupOrEveryProcess)
+{
+    const pid_t refusedPids[] = {0, -1, -2};
+    for (const pid_t pid : refusedPids) {
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(SignalProcess(pid, 0)) << "pid " << pid;
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("refused"), std::string::npos);
+    }
+    const pid_t refusedGroups[] = {1, 0, -1};
+    for (const pid_t group : refusedGroups) {
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(SignalGroup(group, 0)) << "group " << group;
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("refused"), std::string::npos);
+    }
+    // waitpid(0) would answer for any child of the driver's group.
+    for (const pid_t pid : refusedPids) {
+        Process none;
+        none.pid = pid;
+        EXPECT_FALSE(Running(none)) << "pid " << pid;
+    }
+
+    const std::string folder = MakeScratchFolder();
+    Process sleeper = Spawn({"sleep", "30"}, {}, folder);
+    EXPECT_TRUE(SignalProcess(sleeper.pid, 0));
+    EXPECT_TRUE(SignalProcess(sleeper.pid, SIGTERM));
+    EXPECT_TRUE(WaitForExit(sleeper, Milliseconds(5000)));
+    EXPECT_EQ(sleeper.signal, SIGTERM);
+    RemoveFolder(folder);
+}
+
+// A window is taken as captioned, and so set up, only once both names the
+// caption sets are there: a test that acts on the window between the two
+// would act on a program still opening it.
+TEST(Captions, AreWholeOnlyOnceBothNamesAreSet)
+{
+    Desktop desktop;
+    StartDesktop(desktop);
+    const Window window = XCreateSimpleWindow(desktop.x, DefaultRootWindow(desktop.x), 0, 0, 64,
+                                              64, 0, 0, 0);
+    XStoreName(desktop.x, window, "Vantrel 0");
+    XSync(desktop.x, False);
+    EXPECT_EQ(WindowName(desktop, window), "Vantrel 0");
+    EXPECT_EQ(WindowUtf8Name(desktop, window), "");
+    const std::string name = "Vantrel \u2014 0";
+    XChangeProperty(desktop.x, window, XInternAtom(desktop.x, "_NET_WM_NAME", False),
+                    XInternAtom(desktop.x, "UTF8_STRING", False), 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(name.data()),
+                    static_cast<int>(name.size()));
+    XSync(desktop.x, False);
+    EXPECT_EQ(WindowUtf8Name(desktop, window), name);
+    StopDesktop(desktop);
 }
 
 // VANTREL_TEST_DISPLAYS set for one test, and put back as it was after it.
