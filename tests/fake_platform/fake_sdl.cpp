@@ -86,7 +86,9 @@ const Uint8 libraryRepeat = 0xff;
 void Enter(const SDL_Event& event)
 {
     const bool repeat = event.type == SDL_KEYDOWN && event.key.which == libraryRepeat;
-    if ((event.type == SDL_KEYDOWN && !repeat) || event.type == SDL_KEYUP) {
+    const bool changesKey = (event.type == SDL_KEYDOWN && !repeat) || event.type == SDL_KEYUP;
+    // A symbol beyond SDL's keys (an event a program made up) has no state.
+    if (changesKey && event.key.keysym.sym < SDLK_LAST) {
         keys[event.key.keysym.sym] = event.key.state;
     }
     queue.push_back(event);
