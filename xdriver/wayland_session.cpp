@@ -178,6 +178,23 @@ bool StartSway(WaylandSession& session, const std::string& config)
 
 } // namespace
 
+// sway headless has no input devices, and a seat without a keyboard gives
+// its clients none: a program asks for one only when a virtual keyboard
+// comes, and a key pressed before its request reaches sway is lost. A
+// desktop has its keyboard all along; so has this session: a virtual
+// keyboard that only waits, for as long as any test lasts.
+void GiveTheSeatAKeyboard(WaylandSession& session)
+{
+    session.keyboard = Spawn({"wtype", "-s", "2000000"}, ClientEnvironment(session), session.folder);
+    const bool there = WaitUntil([&] {
+        const std::optional<std::string> inputs = AskSway(session, "get_inputs");
+        return inputs && inputs->find("\"keyboard\"") != std::string::npos;
+    }, startBound);
+    if (!there) {
+        throw std::runtime_error("sway never listed the session's keyboard");
+    }
+}
+
 void StartWaylandSession(WaylandSession& session)
 {
     session.folder = MakeScratchFolder();
@@ -214,10 +231,12 @@ void StartWaylandSession(WaylandSession& session)
         }
         Stop(session.compositor);
     }
+    GiveTheSeatAKeyboard(session);
 }
 
 void StopWaylandSession(WaylandSession& session)
 {
+    Stop(session.keyboard);
     Stop(session.compositor);
     // wlroots listens for Xwayland itself: killed, sway leaves the socket.
     RemoveLeftovers(session.xSocket);
@@ -317,8 +336,7 @@ bool AreaAllBlack(WaylandSession& session, const WaylandWindow& area)
 
 void TypeKey(WaylandSession& session, const std::string& key, Milliseconds hold)
 {
-    // The virtual keyboard is new to the seat: the program binds it when
-    // it next reads its events, and a key pressed before then is lost.
-    RunTool(session, {"wtype", "-s", "400", "-P", key, "-s", std::to_string(hold.count()),
-                      "-p", key});
+    // At once: the program has its keyboard already (GiveTheSeatAKeyboard),
+    // and sway hands it this tool's keymap before the key.
+    RunTool(session, {"wtype", "-P", key, "-s", std::to_string(hold.count()), "-p", key});
 }

@@ -21,6 +21,7 @@ struct WaylandSession {
     Process compositor;
     DisplaySocket xSocket;      // where sway listens for its Xwayland
     Process sessionBus;
+    Process keyboard;           // a keyboard the seat has all along
     // The output's size in pixels and its scale, as a HiDPI laptop's panel
     // has them (2, or 1.5): set before the session starts.
     std::string outputSize = "1280x720";
