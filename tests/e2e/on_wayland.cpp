@@ -105,10 +105,7 @@ void InWaylandSession::ExpectShownWindowedResizedAndFullscreen(
 
 void InWaylandSession::QuitWithEscape()
 {
-    WaitUntil([&] {
-        TypeKey(session, "Escape");
-        return WaitForExit(program, Milliseconds(2000));
-    }, exitBound);
+    TypeKey(session, "Escape");
     ExpectQuitsCleanly();
 }
 

@@ -59,9 +59,7 @@ protected:
         const std::function<testing::AssertionResult(const WaylandWindow&)>& shows, int width,
         int height);
     void ExpectQuitsCleanly();
-    // Escape, again while the program is still there (wtype's keyboard is
-    // new to the seat each time, and on a loaded machine its press may come
-    // before the program has taken its keymap), then ExpectQuitsCleanly.
+    // Escape, once, then ExpectQuitsCleanly.
     void QuitWithEscape();
 
     Route route;
