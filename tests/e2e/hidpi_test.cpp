@@ -119,7 +119,15 @@ TEST_P(PortedOnScaledSway, TheViewportAndVideoSurfaceAreTheDrawablesPixels)
     EXPECT_TRUE(ViewportSettlesAt(program, fullscreen, sizes)) << "fullscreen";
     TypeKey(session, "F1");
     EXPECT_TRUE(ViewportSettlesAt(program, windowed, sizes)) << "back from fullscreen";
+    // sway puts back the window's floating size once its own change is
+    // done, which can be after the program has been told: a resize asked
+    // before then is undone.
+    const auto window = [&] { return FindWaylandWindow(session, caption); };
+    ASSERT_TRUE(WaitUntil([&] { return !window().fullscreen && window().width == 640; },
+                          changeBound));
     ASSERT_TRUE(SwayCommand(session, "[title=\"^Vantrel ported$\"] resize set 800 600"));
+    EXPECT_TRUE(WaitUntil([&] { return window().width == 800; }, changeBound))
+        << "sway did not resize the window";
     EXPECT_TRUE(ViewportSettlesAt(program, resized, sizes)) << "resized";
     QuitWithEscape();
 }
