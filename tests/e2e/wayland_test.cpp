@@ -148,7 +148,9 @@ protected:
             ADD_FAILURE() << "sway did not hide the window";
             return false;
         }
-        if (!WaitUntil([&] { return WakeUpsOver(program.pid, Milliseconds(300)) == 0; },
+        // SDL2's swap waits for the frame a hidden window never gets, up to
+        // a second with no wake-ups: asleep, but not in the sleep it stays in.
+        if (!WaitUntil([&] { return SleepsThrough(program.pid, Milliseconds(300)); },
                        changeBound)) {
             ADD_FAILURE() << "the program does not settle into sleep while hidden";
             return false;
