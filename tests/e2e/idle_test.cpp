@@ -31,7 +31,7 @@ protected:
         }
         // The window manager goes on after the state: it unmaps the window
         // and moves the focus away, each an event the program wakes and
-        // draws a frame for, on a loaded machine long after the state.
+        // draws a frame for, which on a loaded machine may come late.
         if (!WaitUntil([&] { return MinimisedAndUnfocused(); }, changeBound)) {
             ADD_FAILURE() << "the window manager left the window mapped or focused";
             return false;
@@ -130,8 +130,8 @@ TEST_F(Minimised, AResizeAndAnExposeWakeItAndItSleepsAgain)
         return geometry.width == 800 && geometry.height == 600;
     }, changeBound)) << "the window did not become 800x600";
     SendExpose(desktop, window);
-    // Setting the mode again for the new size (the classic library) keeps
-    // it busy on the CPU, with no wake-ups, for a while on a loaded machine.
+    // Woken and not yet run, or busy on the CPU with the new size, it has
+    // no wake-ups either: it must be back in its sleep.
     EXPECT_TRUE(WaitUntil([&] { return SleepsThrough(program.pid, Milliseconds(300)); },
                           changeBound))
         << "the program does not go back to sleep";

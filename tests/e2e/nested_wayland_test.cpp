@@ -175,9 +175,9 @@ TEST_P(OnCompositor, SleepsWhileMinimisedAndDrawsAgainWhenRestored)
     }
     // Asleep: no thread of it wakes or runs, and it waits for no clock.
     // Little CPU time alone would not tell, since on a busy machine a
-    // program drawing flat out may get none; nor would no wake-ups, since
-    // SDL2 waits up to a second in the swap for a frame a hidden window
-    // never gets.
+    // program drawing flat out may get none; nor would no wake-ups, which
+    // a program starved of it, or waiting on the compositor with a
+    // timeout, has too.
     EXPECT_TRUE(WaitUntil([&] { return SleepsThrough(program.pid, Milliseconds(300)); },
                           changeBound))
         << "the program does not settle into sleep while minimised";

@@ -148,8 +148,9 @@ protected:
             ADD_FAILURE() << "sway did not hide the window";
             return false;
         }
-        // SDL2's swap waits for the frame a hidden window never gets, up to
-        // a second with no wake-ups: asleep, but not in the sleep it stays in.
+        // Waiting on the compositor with a timeout (SDL2's swap, for the
+        // frame a hidden window never gets) or starved of the CPU, it has no
+        // wake-ups either: it must be in a sleep that only an event ends.
         if (!WaitUntil([&] { return SleepsThrough(program.pid, Milliseconds(300)); },
                        changeBound)) {
             ADD_FAILURE() << "the program does not settle into sleep while hidden";
