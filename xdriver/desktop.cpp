@@ -684,6 +684,25 @@ void GiveInputFocus(Desktop& desktop, Window window)
     XFlush(desktop.x);
 }
 
+bool HoldsInputFocus(Desktop& desktop, Window window)
+{
+    Window focus = 0;
+    int revertTo = 0;
+    XGetInputFocus(desktop.x, &focus, &revertTo);
+    // PointerRoot and None are no windows; the focus may be in a child.
+    while (focus != PointerRoot && focus != None && focus != window) {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(desktop.x, focus, &root, &parent, &children, &count)) {
+            return false;
+        }
+        XFree(children);
+        focus = parent == root ? None : parent;
+    }
+    return focus == window;
+}
+
 bool PointerGrabbedByAnother(Desktop& desktop)
 {
     const int result = XGrabPointer(desktop.x, ScreenWindow(desktop), False, 0, GrabModeAsync,

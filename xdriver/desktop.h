@@ -189,6 +189,9 @@ Window GoneWindow(Desktop& desktop);
 // to ask.
 void GiveInputFocus(Desktop& desktop, Window window);
 
+// True while the keyboard focus is in the window or in a child of it.
+bool HoldsInputFocus(Desktop& desktop, Window window);
+
 // True while another client holds the pointer grabbed.
 bool PointerGrabbedByAnother(Desktop& desktop);
 

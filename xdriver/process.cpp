@@ -11,6 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -212,6 +213,54 @@ long WakeUpsOver(pid_t pid, Milliseconds interval)
     const long before = VoluntaryContextSwitches(pid);
     std::this_thread::sleep_for(interval);
     return VoluntaryContextSwitches(pid) - before;
+}
+
+long long OnCpuNanoseconds(pid_t pid)
+{
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* folder = opendir(tasks.c_str());
+    if (!folder) {
+        return -1;
+    }
+    long long total = 0;
+    while (const dirent* entry = readdir(folder)) {
+        long long onCpu = 0;
+        if (entry->d_name[0] != '.' &&
+            std::ifstream(tasks + "/" + entry->d_name + "/schedstat") >> onCpu) {
+            total += onCpu;
+        }
+    }
+    closedir(folder);
+    return total;
+}
+
+bool WaitsWithoutTimeout(pid_t pid)
+{
+    // The call's number and arguments, or "running".
+    std::ifstream call("/proc/" + std::to_string(pid) + "/syscall");
+    long number = -1;
+    std::string descriptors, count, timeout;
+    if (!(call >> number >> std::hex >> descriptors >> count >> timeout)) {
+        return false;
+    }
+#ifdef SYS_poll
+    if (number == SYS_poll) {
+        // An int: any negative one waits for ever.
+        return static_cast<int32_t>(std::stoull(timeout, nullptr, 16) & 0xffffffffU) < 0;
+    }
+#endif
+    return number == SYS_ppoll && timeout == "0x0";
+}
+
+bool SleepsThrough(pid_t pid, Milliseconds interval)
+{
+    if (!WaitsWithoutTimeout(pid)) {
+        return false;
+    }
+    const long long onCpu = OnCpuNanoseconds(pid);
+    const long wakeUps = WakeUpsOver(pid, interval);
+    return wakeUps == 0 && onCpu >= 0 && OnCpuNanoseconds(pid) == onCpu &&
+           WaitsWithoutTimeout(pid);
 }
 
 std::string ReadFile(const std::string& path)

@@ -61,6 +61,18 @@ long PeakResidentKilobytes(pid_t pid);
 long VoluntaryContextSwitches(pid_t pid);
 // The process's wake-ups over the next `interval`.
 long WakeUpsOver(pid_t pid, Milliseconds interval);
+// The time the process's threads, all of them, have spent on a CPU so far,
+// in nanoseconds as the scheduler counts it; -1 when unknown.
+long long OnCpuNanoseconds(pid_t pid);
+// True while the process's first thread is blocked in poll or ppoll with no
+// timeout: waiting for something to happen, not for a clock.
+bool WaitsWithoutTimeout(pid_t pid);
+// True when the process sleeps through the next `interval`: it waits with
+// no timeout from start to end, and no thread of it wakes or runs. No
+// wake-ups alone would not tell: a program busy on the CPU, or ready to run
+// and starved of it, or blocked in a wait with a timeout of its own, has
+// none either.
+bool SleepsThrough(pid_t pid, Milliseconds interval);
 
 std::string ReadFile(const std::string& path);
 

@@ -361,7 +361,12 @@ void ClickOutput(NestedSession& session, int x, int y, unsigned button)
     ParkPointer(session);
 }
 
-bool AskXClientToClose(NestedSession& session, pid_t pid)
+namespace {
+
+// Calls `use` with the window of the X client `pid` on the session's
+// Xwayland, or 0 when it has none there.
+template <typename Use>
+void WithXClientWindow(NestedSession& session, pid_t pid, Use use)
 {
     // Xlib takes the authority file from the environment alone.
     const char* own = getenv("XAUTHORITY");
@@ -374,14 +379,34 @@ bool AskXClientToClose(NestedSession& session, pid_t pid)
     xwayland.x = XOpenDisplay(session.xDisplay.c_str());
     own ? setenv("XAUTHORITY", saved.c_str(), 1) : unsetenv("XAUTHORITY");
     if (!xwayland.x) {
-        return false;
+        use(xwayland, Window(0));
+        return;
     }
-    const Window window = FindWindowOfProcess(xwayland, pid);
-    if (window) {
-        AskToClose(xwayland, window);
-    }
+    use(xwayland, FindWindowOfProcess(xwayland, pid));
     XCloseDisplay(xwayland.x);
-    return window != 0;
+}
+
+} // namespace
+
+bool AskXClientToClose(NestedSession& session, pid_t pid)
+{
+    bool asked = false;
+    WithXClientWindow(session, pid, [&](Desktop& xwayland, Window window) {
+        if (window) {
+            AskToClose(xwayland, window);
+            asked = true;
+        }
+    });
+    return asked;
+}
+
+bool XClientWindowViewable(NestedSession& session, pid_t pid)
+{
+    bool viewable = false;
+    WithXClientWindow(session, pid, [&](Desktop& xwayland, Window window) {
+        viewable = window && WindowGeometry(xwayland, window).viewable;
+    });
+    return viewable;
 }
 
 // The X server's focus follows the pointer, which rests on the output; a

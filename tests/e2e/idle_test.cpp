@@ -29,12 +29,24 @@ protected:
             ADD_FAILURE() << "the window manager did not minimise the window";
             return false;
         }
-        if (!WaitUntil([&] { return WakeUpsOver(program.pid, Milliseconds(300)) == 0; },
+        // The window manager goes on after the state: it unmaps the window
+        // and moves the focus away, each an event the program wakes and
+        // draws a frame for, which on a loaded machine may come late.
+        if (!WaitUntil([&] { return MinimisedAndUnfocused(); }, changeBound)) {
+            ADD_FAILURE() << "the window manager left the window mapped or focused";
+            return false;
+        }
+        if (!WaitUntil([&] { return SleepsThrough(program.pid, Milliseconds(300)); },
                        changeBound)) {
             ADD_FAILURE() << "the program does not settle into sleep while minimised";
             return false;
         }
         return true;
+    }
+
+    bool MinimisedAndUnfocused()
+    {
+        return !WindowGeometry(desktop, window).viewable && !HoldsInputFocus(desktop, window);
     }
 
     // Seconds from now until the program ends, or a negative value if it
@@ -118,7 +130,9 @@ TEST_F(Minimised, AResizeAndAnExposeWakeItAndItSleepsAgain)
         return geometry.width == 800 && geometry.height == 600;
     }, changeBound)) << "the window did not become 800x600";
     SendExpose(desktop, window);
-    EXPECT_TRUE(WaitUntil([&] { return WakeUpsOver(program.pid, Milliseconds(300)) == 0; },
+    // Woken and not yet run, or busy on the CPU with the new size, it has
+    // no wake-ups either: it must be back in its sleep.
+    EXPECT_TRUE(WaitUntil([&] { return SleepsThrough(program.pid, Milliseconds(300)); },
                           changeBound))
         << "the program does not go back to sleep";
     const long wakeUps = VoluntaryContextSwitches(program.pid) - before;

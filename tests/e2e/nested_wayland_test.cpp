@@ -47,9 +47,15 @@ protected:
 bool OnCompositor::AwaitWindow(Area& window)
 {
     if (!SeesWindow()) {
-        // Start-up costs some 0.1 s of CPU; drawing at full speed, far more.
-        return WaitUntil([&] { return !Running(program) || CpuSeconds(program.pid) > 0.5; },
-                         windowBound) && Running(program);
+        // Once it draws, frame after frame, its window is up: through
+        // Xwayland, once its X window is mapped too. A program paced by a
+        // loaded compositor, or starved of the CPU, may take little time on
+        // it while it draws.
+        const bool throughX = !GetParam().native;
+        return WaitUntil([&] {
+            return !Running(program) ||
+                   ((!throughX || XClientWindowViewable(session, program.pid)) && DrawsSteadily());
+        }, windowBound) && Running(program);
     }
     WaitUntil([&] {
         window = BlackArea();
@@ -167,9 +173,12 @@ TEST_P(OnCompositor, SleepsWhileMinimisedAndDrawsAgainWhenRestored)
         EXPECT_TRUE(WaitUntil([&] { return BlackArea().width == 0; }, changeBound))
             << "the compositor did not hide the window";
     }
-    // Asleep: no thread of it wakes at all. Little CPU time alone would not
-    // tell, since on a busy machine a program drawing flat out may get none.
-    EXPECT_TRUE(WaitUntil([&] { return WakeUpsOver(program.pid, Milliseconds(300)) == 0; },
+    // Asleep: no thread of it wakes or runs, and it waits for no clock.
+    // Little CPU time alone would not tell, since on a busy machine a
+    // program drawing flat out may get none; nor would no wake-ups, which
+    // a program starved of it, or waiting on the compositor with a
+    // timeout, has too.
+    EXPECT_TRUE(WaitUntil([&] { return SleepsThrough(program.pid, Milliseconds(300)); },
                           changeBound))
         << "the program does not settle into sleep while minimised";
     const double minimised = CpuOver(Milliseconds(2000));

@@ -148,7 +148,10 @@ protected:
             ADD_FAILURE() << "sway did not hide the window";
             return false;
         }
-        if (!WaitUntil([&] { return WakeUpsOver(program.pid, Milliseconds(300)) == 0; },
+        // Waiting on the compositor with a timeout (SDL2's swap, for the
+        // frame a hidden window never gets) or starved of the CPU, it has no
+        // wake-ups either: it must be in a sleep that only an event ends.
+        if (!WaitUntil([&] { return SleepsThrough(program.pid, Milliseconds(300)); },
                        changeBound)) {
             ADD_FAILURE() << "the program does not settle into sleep while hidden";
             return false;
