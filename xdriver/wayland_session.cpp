@@ -176,6 +176,27 @@ bool StartSway(WaylandSession& session, const std::string& config)
     return !session.xDisplay.empty();
 }
 
+// A keyboard on the seat from the start, as a desktop has one. The headless
+// backend has none, and wtype's keyboard for each key would be the seat's
+// only one: a client binds a keyboard only once it has read that the seat
+// has one, and under load the program read it after wtype had pressed (the
+// key reached nobody). Kept on the seat, the keyboard the program binds as
+// it starts gets every later key, each with its keymap first.
+void AddSeatKeyboard(WaylandSession& session)
+{
+    session.keyboard = Spawn({"wtype", "-s", "86400000"}, ClientEnvironment(session),
+                             session.folder);
+    const bool added = WaitUntil([&] {
+        const std::optional<std::string> inputs = AskSway(session, "get_inputs");
+        return (inputs && inputs->find("\"keyboard\"") != std::string::npos) ||
+               !Running(session.keyboard);
+    }, startBound);
+    if (!added || !Running(session.keyboard)) {
+        throw std::runtime_error("wtype gave the seat no keyboard: " +
+                                 ReadFile(session.keyboard.errorPath));
+    }
+}
+
 } // namespace
 
 void StartWaylandSession(WaylandSession& session)
@@ -214,10 +235,12 @@ void StartWaylandSession(WaylandSession& session)
         }
         Stop(session.compositor);
     }
+    AddSeatKeyboard(session);
 }
 
 void StopWaylandSession(WaylandSession& session)
 {
+    Stop(session.keyboard);
     Stop(session.compositor);
     // wlroots listens for Xwayland itself: killed, sway leaves the socket.
     RemoveLeftovers(session.xSocket);
@@ -317,8 +340,9 @@ bool AreaAllBlack(WaylandSession& session, const WaylandWindow& area)
 
 void TypeKey(WaylandSession& session, const std::string& key, Milliseconds hold)
 {
-    // The virtual keyboard is new to the seat: the program binds it when
-    // it next reads its events, and a key pressed before then is lost.
+    // A keyboard of its own, which the seat makes its active one at its first
+    // key: the program's keyboard gets its keymap before the key. The pause
+    // lets sway take the new keyboard before it presses.
     RunTool(session, {"wtype", "-s", "400", "-P", key, "-s", std::to_string(hold.count()),
                       "-p", key});
 }

@@ -21,6 +21,7 @@ struct WaylandSession {
     Process compositor;
     DisplaySocket xSocket;      // where sway listens for its Xwayland
     Process sessionBus;
+    Process keyboard;           // the seat's keyboard, there all along
     // The output's size in pixels and its scale, as a HiDPI laptop's panel
     // has them (2, or 1.5): set before the session starts.
     std::string outputSize = "1280x720";
@@ -28,7 +29,8 @@ struct WaylandSession {
 };
 
 // Starts sway and waits until it answers on its IPC socket and Xwayland's
-// display is known; throws when it does not come up in time.
+// display is known, with a keyboard on its seat; throws when it does not
+// come up in time.
 void StartWaylandSession(WaylandSession& session);
 void StopWaylandSession(WaylandSession& session);
 
