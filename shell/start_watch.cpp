@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -311,7 +312,7 @@ void OnQuitSignal(int signal, siginfo_t* info, void* context)
     }
 }
 
-void OnAlarm(int /*signal*/)
+void LookAtStart()
 {
     if (stage == running) {
         // Still inside the swap the quit signal found: a swap or a driver
@@ -329,6 +330,18 @@ void OnAlarm(int /*signal*/)
         EndStart(STDOUT_FILENO,
                  stage == openingWindow ? surfaceBoundLine.data() : sdlBoundLine.data());
     }
+}
+
+// The look asks about descriptors that are closed or no sockets, and the
+// code the timer interrupted may read errno next: libdecor's cairo plugin
+// reads posix_fallocate's answer from errno right after it unblocks SIGALRM,
+// and took the look's EBADF for a failed buffer (under load on weston, the
+// window then had no frame and showed nothing).
+void OnAlarm(int /*signal*/)
+{
+    const int interrupted = errno;
+    LookAtStart();
+    errno = interrupted;
 }
 
 // SDL2 crashes in its video start when the compositor goes under it: its

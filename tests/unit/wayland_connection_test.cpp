@@ -5,6 +5,7 @@
 #include "display/platform.h"
 #include "display/wayland_connection.h"
 #include "shell/shell.h"
+#include "shell/start_watch.h"
 
 #include "fake_platform/fake_platform.h"
 #include "support/child_process.h"
@@ -12,9 +13,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 // The skeleton's own functions, which a program cannot reach.
 using namespace vantrel;
@@ -100,6 +107,46 @@ TEST(Display, AQuitOnAnIntactConnectionGoesOn)
         EXPECT_EQ(run.output, "") << driver;
         EXPECT_EQ(run.calls, Calls{"<returned>"}) << driver;
     }
+}
+
+// A compositor that listens and has not answered yet, as SDL2 meets it.
+std::string ListenAsACompositor(std::string& folder)
+{
+    std::string name = "/tmp/vantrel-view-XXXXXX";
+    folder = mkdtemp(&name[0]) ? name : "";
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    const std::string path = folder + "/wayland-1";
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): the sockets API
+    bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    listen(listener, 1);
+    return path;
+}
+
+// The start's look at the compositor comes on a timer, whatever the code it
+// interrupts: that code's errno is as it was after the look.
+TEST(Display, TheStartsLookAtTheCompositorLeavesErrnoAsItWas)
+{
+    fake::Reset(fake::Script());
+    std::string folder;
+    const std::string path = ListenAsACompositor(folder);
+    const ChildResult run = RunInChild([&] {
+        setenv("SDL_VIDEODRIVER", "wayland", 1);
+        setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+        setenv("WAYLAND_DISPLAY", "wayland-1", 1);
+        WatchStart();
+        WatchStartDisplay();
+        errno = 0;
+        raise(SIGALRM);
+        fake::Record("errno " + std::to_string(errno));
+        EndStartWatch();
+    });
+    unlink(path.c_str());
+    rmdir(folder.c_str());
+    EXPECT_EQ(run.status, 0) << run.output << run.errors;
+    EXPECT_EQ(run.calls, (Calls{"XSetErrorHandler(handler)", "errno 0", "<returned>"}));
 }
 
 } // namespace
