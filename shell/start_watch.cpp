@@ -305,11 +305,15 @@ void OnQuitSignal(int signal, siginfo_t* info, void* context)
         EndDescendants();
         EndBySignal(signal);
     }
+    // As the timer's handler does (OnAlarm): the code interrupted may read
+    // errno next, and SDL's handler may set it.
+    const int interrupted = errno;
     quitSignalled = signal;
     PassToSdl(signal, info, context);
     if (inSwap) {
         BoundSwap();
     }
+    errno = interrupted;
 }
 
 void LookAtStart()
