@@ -90,10 +90,10 @@ bool WaylandDrawableSize(int& width, int& height);
 // pixels; other events, and elsewhere every event, are left as they are.
 void MakeMouseUnitsPixels(SDL_Event& event);
 
-// On SDL's Wayland driver, hands the drawable's size to ResizeViewport
-// whenever it differs from the one the viewport was last given; elsewhere
-// nothing (display/wayland_drawable.cpp).
-void FollowWaylandDrawable();
+// On SDL's Wayland driver, whether the drawable's size differs from the one
+// the viewport was last given, and that size; elsewhere false
+// (display/wayland_drawable.cpp).
+bool WaylandDrawableResized(int& width, int& height);
 
 // How the next fullscreen switch is made (display/x11_fullscreen_by_hand.cpp).
 enum class FullscreenWay {

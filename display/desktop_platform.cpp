@@ -204,7 +204,9 @@ void FollowDrawable()
     if (alone || AwaitedSizeCame(width, height)) {
         FollowBeforeFrame(alone, width, height);
     }
-    FollowWaylandDrawable();
+    if (WaylandDrawableResized(width, height)) {
+        FollowBeforeFrame(true, width, height);
+    }
 }
 
 void BeforeSwap()

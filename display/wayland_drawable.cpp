@@ -80,22 +80,14 @@ void NoteViewport(int width, int height)
     viewportHeight = height;
 }
 
-void FollowWaylandDrawable()
+bool WaylandDrawableResized(int& width, int& height)
 {
     // A compositor may settle a fullscreen or resized window's size after
     // the event the compatibility library made of the request, or give a
     // size no event tells; the drawable's own size is asked every turn, as
     // it costs two calls that read what SDL2 holds.
-    int width = 0;
-    int height = 0;
-    if (WaylandDrawableSize(width, height) &&
-        (width != viewportWidth || height != viewportHeight)) {
-        if (SDL_Surface* surface = SDL_GetVideoSurface()) {
-            GiveSurfaceTheSize(*surface, width, height);
-        }
-        NoteViewport(width, height);
-        ResizeViewport(width, height);
-    }
+    return WaylandDrawableSize(width, height) &&
+           (width != viewportWidth || height != viewportHeight);
 }
 
 } // namespace vantrel
