@@ -25,7 +25,8 @@ EM_JS(void, FollowCanvasSize, (), {
         if (canvas.width == width && canvas.height == height) return;
         canvas.width = width;
         canvas.height = height;
-        Module['_VantrelCanvasResized'](width, height);
+        // As the browser's SDL queues its own resizes: SDL_VIDEORESIZE, in pixels.
+        SDL.events.push({type: 'resize', w: width, h: height});
     }
     function FollowRatio() {
         matchMedia('(resolution: ' + window.devicePixelRatio + 'dppx)')
@@ -54,20 +55,44 @@ EM_JS(int, SwitchCanvasFullscreen, (), {
     return 1;
 });
 
+// Emscripten's SDL enables every extension the context offers as it makes
+// the context (GL.initExtensions): some forty getExtension calls, which on
+// SwiftShader hold the first frame back by 40 to 100 ms. Here they are
+// enabled on the first use of the context that could need one: any of its
+// functions or Emscripten's names for the extensions' ones, all but the
+// clear and the viewport, which need none. A program that reads
+// GL_EXTENSIONS, asks GLEW or calls an extension's function has them all
+// enabled before the call answers.
+EM_JS(void, EnableGlExtensionsOnFirstUse, (), {
+    var enableAll = GL.initExtensions;
+    GL.initExtensions = function(context) {
+        var gl = context.GLctx;
+        // The names Emscripten gives the extensions' functions and objects,
+        // as it sets them on a stand-in context that has every extension
+        // asked for and offers none besides; then the context's own.
+        var names = {getExtension: Object, getSupportedExtensions: Array};
+        enableAll({GLctx: names});
+        for (var name in gl) {
+            if (typeof gl[name] == 'function') names[name] = 0;
+        }
+        delete names.clear;
+        delete names.clearColor;
+        delete names.viewport;
+        Object.keys(names).forEach(function(name) {
+            Object.defineProperty(gl, name, {configurable: true, get: function() {
+                for (var each in names) delete gl[each];
+                enableAll(context);
+                return gl[name];
+            }});
+        });
+    };
+});
+
 // The console, and the page, as the program's standard output reaches them;
 // a line of its own already, where stdout's would wait for its newline.
 EM_JS(void, PrintToConsole, (const char* what, const char* why), {
     out(UTF8ToString(what) + ': ' + UTF8ToString(why));
 });
-
-extern "C" EMSCRIPTEN_KEEPALIVE void VantrelCanvasResized(int width, int height)
-{
-    SDL_Event event = {};
-    event.type = SDL_VIDEORESIZE;
-    event.resize.w = width;
-    event.resize.h = height;
-    SDL_PushEvent(&event);
-}
 
 namespace vantrel {
 
@@ -89,6 +114,7 @@ int StartSdlVideo(bool /*takesText*/)
 
 void BeforeWindowOpens()
 {
+    EnableGlExtensionsOnFirstUse();
 }
 
 bool WindowHasGlContext()
