@@ -378,6 +378,16 @@ def SdlErrorTextIsFormattedAsSdlDoes(page):
         page.AwaitLine('error text: ' + text)
 
 
+@Case
+def EveryWayToAnExtensionFindsItWorking(page):
+    # Each on a page of its own, as the first use of the context's
+    # extensions: reading them, asking for one, calling an extension's
+    # function, or handing a core function an extension's type.
+    for way in ['string', 'enable', 'function', 'type']:
+        page.Open('vantrel-web-probe', '?extensions=' + way)
+        page.AwaitLine('extension %s: works' % way)
+
+
 class Program:
     def __init__(self, build, name, caption=None):
         with open(os.path.join(build, 'programs', name)) as written:

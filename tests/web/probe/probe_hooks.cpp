@@ -1,12 +1,18 @@
 // A program of the web tests' own: it tells on standard output (the
 // console) what its hooks see; with "slow" among its arguments it takes
 // 150 ms over each frame, with "errors" it tells the error texts SDL makes
-// of a few formats, and with "swap2" it sets a swap interval of 2.
+// of a few formats, with "swap2" it sets a swap interval of 2, and with
+// "extensions=WAY" it reaches an extension of the context before anything
+// else does, in one of the ways a program can.
 #include <vantrel/vantrel.h>
 
+#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -27,11 +33,53 @@ void TellErrorTexts()
     printf("error text: %s\n", SDL_GetError());
 }
 
+// A texture of floats (OES_texture_float) takes its texel.
+bool FloatTextureUploads()
+{
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    const std::array<float, 4> texel = {1.0f, 0.5f, 0.25f, 1.0f};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_FLOAT, texel.data());
+    return glGetError() == GL_NO_ERROR;
+}
+
+// "string" reads GL_EXTENSIONS first, "enable" asks Emscripten for one,
+// "function" calls an extension's function (OES_vertex_array_object's)
+// unasked, and "type" hands a core function an extension's type unasked.
+bool ExtensionWorks(const char* way)
+{
+    if (std::strcmp(way, "string") == 0) {
+        // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): GL's text is GLubytes
+        const char* listed = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+        return listed && std::strstr(listed, "OES_texture_float") && FloatTextureUploads();
+    }
+    if (std::strcmp(way, "enable") == 0) {
+        return emscripten_webgl_enable_extension(emscripten_webgl_get_current_context(),
+                                                 "OES_texture_float") &&
+               FloatTextureUploads();
+    }
+    if (std::strcmp(way, "function") == 0) {
+        GLuint array = 0;
+        glGenVertexArrays(1, &array);
+        glBindVertexArray(array);
+        return array != 0 && glGetError() == GL_NO_ERROR;
+    }
+    return FloatTextureUploads();
+}
+
 } // namespace
 
 bool PrepareGl()
 {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    const char* prefix = "extensions=";
+    for (int i = 1; i < programArgc; ++i) {
+        if (std::strncmp(programArgv[i], prefix, std::strlen(prefix)) == 0) {
+            const char* way = programArgv[i] + std::strlen(prefix);
+            printf("extension %s: %s\n", way, ExtensionWorks(way) ? "works" : "fails");
+        }
+    }
     return true;
 }
 
