@@ -15,6 +15,7 @@
 
 #include <GL/glew.h>
 
+#include <array>
 #include <cstdio>
 
 #include <string>
@@ -174,6 +175,20 @@ void MakeRelativeMotionExact(SDL_MouseMotionEvent& motion)
 void AfterWindowShown()
 {
     TakeKeptGrab();
+}
+
+bool KeyUpQueued(SDLKey key)
+{
+    std::array<SDL_Event, 128> queued = {}; // SDL 1.2's queue holds no more
+    const int count = SDL_PeepEvents(queued.data(), static_cast<int>(queued.size()),
+                                     SDL_PEEKEVENT, SDL_ALLEVENTS);
+    const SDL_Event* end = queued.data() + (count > 0 ? count : 0);
+    for (const SDL_Event* event = queued.data(); event != end; ++event) {
+        if (event->type == SDL_KEYUP && event->key.keysym.sym == key) {
+            return true;
+        }
+    }
+    return false;
 }
 
 int SetPlatformSwapInterval(int interval)

@@ -95,6 +95,10 @@ void MakeRelativeMotionExact(SDL_MouseMotionEvent& motion);
 // grab of the input asked meanwhile).
 void AfterWindowShown();
 
+// Whether a key-up of key waits in SDL's queue, behind the key-down the
+// loop handles.
+bool KeyUpQueued(SDLKey key);
+
 // On every SDL_QUIT, before the loop ends: ends the process with status 1
 // when the quit is SDL's report of a lost display, not the user's.
 void EndIfDisplayLost();

@@ -12,6 +12,8 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cstddef>
+
 // The canvas's size in device pixels: its CSS size times devicePixelRatio,
 // followed through a ResizeObserver and, for a change of the ratio alone
 // (page zoom, another screen), a media query on the ratio. The buffer is
@@ -86,6 +88,19 @@ EM_JS(void, EnableGlExtensionsOnFirstUse, (), {
             }});
         });
     };
+});
+
+// The browser's SDL peeks at nothing (its SDL_PeepEvents takes events off
+// the queue and throws at SDL_PEEKEVENT): its queue is read here instead,
+// the browser's key-ups by the symbol its SDL makes of them, and the
+// program's own events (copies SDL_PushEvent made) by their fields.
+EM_JS(int, KeyUpWaits, (int key, int keyUp, int symAt), {
+    return SDL.events.some(function(event) {
+        if (typeof event == 'number') {
+            return HEAP32[event >> 2] == keyUp && HEAP32[(event + symAt) >> 2] == key;
+        }
+        return event.type == 'keyup' && SDL.lookupKeyCodeForEvent(event) == key;
+    });
 });
 
 // The console, and the page, as the program's standard output reaches them;
@@ -235,6 +250,11 @@ void MakeRelativeMotionExact(SDL_MouseMotionEvent& /*motion*/)
 
 void AfterWindowShown()
 {
+}
+
+bool KeyUpQueued(SDLKey key)
+{
+    return KeyUpWaits(key, SDL_KEYUP, offsetof(SDL_KeyboardEvent, keysym.sym)) != 0;
 }
 
 } // namespace vantrel

@@ -67,21 +67,6 @@ bool KeyActs(const SDL_KeyboardEvent& event, const Uint8* keys, SDLKey key)
     return event.keysym.sym == key || (keys && keys[key]);
 }
 
-// Whether a key-up of `key` waits in the queue.
-bool KeyUpQueued(SDLKey key)
-{
-    std::array<SDL_Event, 128> queued = {}; // SDL 1.2's queue holds no more
-    const int count = SDL_PeepEvents(queued.data(), static_cast<int>(queued.size()),
-                                     SDL_PEEKEVENT, SDL_ALLEVENTS);
-    const SDL_Event* end = queued.data() + (count > 0 ? count : 0);
-    for (const SDL_Event* event = queued.data(); event != end; ++event) {
-        if (event->type == SDL_KEYUP && event->key.keysym.sym == key) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // A key-down for a key already released, that no new press made: the
 // compatibility library's key repeat re-arms after the key-up once unicode
 // translation is on, and would repeat the key until it is pressed again. A

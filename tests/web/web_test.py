@@ -358,6 +358,16 @@ WITHOUT_WEBGL = {'WithoutWebGlTheLineAndStatus1'}
 
 
 @Case
+def AKeyPressTheProgramMakesUpReachesIt(page):
+    # Its key-down finds the key up in the keyboard's state: the key-up
+    # behind it in the queue says it was pressed.
+    page.Open('vantrel-web-probe', '?madeup')
+    page.AwaitLine('key down 98 text 0')
+    page.AwaitLine('key up 98 text 0')
+    assert 'ended' not in page.Status(), page.Status()
+
+
+@Case
 def OnEventSeesKeysDownAndUpWithTextAndTheQueryAsArguments(page):
     page.Open('vantrel-web-probe', '?one&two+words')
     page.AwaitLine('argument 1: one')

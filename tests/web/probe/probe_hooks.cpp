@@ -1,7 +1,8 @@
 // A program of the web tests' own: it tells on standard output (the
 // console) what its hooks see; with "slow" among its arguments it takes
 // 150 ms over each frame, with "errors" it tells the error texts SDL makes
-// of a few formats, with "swap2" it sets a swap interval of 2, and with
+// of a few formats, with "swap2" it sets a swap interval of 2, with
+// "madeup" it pushes a key-down and a key-up of its own, and with
 // "extensions=WAY" it reaches an extension of the context before anything
 // else does, in one of the ways a program can.
 #include <vantrel/vantrel.h>
@@ -91,6 +92,14 @@ bool StartApp()
         slowFrames = slowFrames || std::strcmp(programArgv[i], "slow") == 0;
         if (std::strcmp(programArgv[i], "errors") == 0) {
             TellErrorTexts();
+        }
+        if (std::strcmp(programArgv[i], "madeup") == 0) {
+            SDL_Event event = {};
+            event.type = SDL_KEYDOWN;
+            event.key.keysym.sym = SDLK_b;
+            SDL_PushEvent(&event);
+            event.type = SDL_KEYUP;
+            SDL_PushEvent(&event);
         }
         if (std::strcmp(programArgv[i], "swap2") == 0) {
             printf("swap interval %d\n", SetSwapInterval(2));
