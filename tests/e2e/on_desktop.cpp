@@ -110,6 +110,14 @@ void OnDesktop::TearDown()
     if (HasFailure() && program.pid > 0) {
         std::cout << "program stdout:\n" << ReadFile(program.outputPath)
                   << "program stderr:\n" << ReadFile(program.errorPath) << std::endl;
+        // A window that never came may be the desktop's doing.
+        for (Process* part : {&desktop.windowManager, &desktop.server}) {
+            if (part->pid > 0) {
+                std::cout << (part == &desktop.server ? "X server" : "window manager")
+                          << (Running(*part) ? " (running)" : " (ended)") << " stderr:\n"
+                          << ReadFile(part->errorPath) << std::endl;
+            }
+        }
     }
     Stop(program);
     StopDesktop(desktop);

@@ -121,14 +121,24 @@ TEST_F(OnDesktop, HoldingF1WithTextTakenSwitchesOnceAndRepeatsNothingAfterItsKey
     const Window window = AwaitWindow();
     ASSERT_TRUE(window);
     Focus(window);
-    // Held past the repeat's delay: once fullscreen, the window stays so.
+    // Held past the repeat's delay, and on a loaded machine until the switch
+    // shows: once fullscreen, the window stays so.
     SetKey(desktop, XK_F1, true);
     Flush(desktop);
+    const auto pressed = std::chrono::steady_clock::now();
+    const auto heldEnough = pressed + Milliseconds(900);
     bool covered = false;
     bool uncoveredAgain = false;
-    const auto release = std::chrono::steady_clock::now() + Milliseconds(900);
-    while (std::chrono::steady_clock::now() < release) {
+    bool coveredBefore = false;
+    std::string seen; // when it changed, for a failure's message
+    for (auto now = pressed; now < heldEnough || (!covered && now < pressed + changeBound);
+         now = std::chrono::steady_clock::now()) {
         const bool coversNow = CoversTheScreen();
+        if (coversNow != coveredBefore) {
+            seen += std::to_string(std::chrono::duration_cast<Milliseconds>(now - pressed).count()) +
+                    (coversNow ? " ms: covers the screen\n" : " ms: uncovered\n");
+            coveredBefore = coversNow;
+        }
         uncoveredAgain = uncoveredAgain || (covered && !coversNow);
         covered = covered || coversNow;
         std::this_thread::sleep_for(Milliseconds(30));
@@ -136,9 +146,10 @@ TEST_F(OnDesktop, HoldingF1WithTextTakenSwitchesOnceAndRepeatsNothingAfterItsKey
     SetKey(desktop, XK_F1, false);
     Flush(desktop);
     std::this_thread::sleep_for(Milliseconds(1500));
-    EXPECT_TRUE(covered && CoversTheScreen()) << "F1 did not switch to fullscreen";
-    EXPECT_FALSE(uncoveredAgain) << "the window switched more than once";
     const std::string output = ReadFile(program.outputPath);
+    EXPECT_TRUE(covered && CoversTheScreen()) << "F1 did not switch to fullscreen:\n"
+                                              << seen << output;
+    EXPECT_FALSE(uncoveredAgain) << "the window switched more than once:\n" << seen << output;
     const size_t up = output.rfind("up 282\n");
     ASSERT_NE(up, std::string::npos) << output;
     EXPECT_EQ(output.find("down 282", up), std::string::npos) << "F1 repeated after its key-up:\n"
