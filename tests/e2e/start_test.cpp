@@ -117,6 +117,10 @@ const std::vector<Hang> hangs = {
 };
 
 const Milliseconds bound(2000);
+// Once the bound has passed the start is looked at for a second; one found
+// still working then (a loaded machine still loading it) is given the
+// bound again before its silence ends it.
+const Milliseconds boundAndLook = bound + Milliseconds(1000);
 // A loaded machine's slack on top of the bound, and for ending on a signal.
 const Milliseconds slack(3000);
 
@@ -210,7 +214,7 @@ TEST_P(HangingStart, EndsWithItsLineOnceTheBoundHasPassed)
     if (Over()) {
         return;
     }
-    ASSERT_TRUE(WaitForExit(program, bound + slack)) << "still waiting past the bound";
+    ASSERT_TRUE(WaitForExit(program, boundAndLook * 2 + slack)) << "still waiting past the bound";
     const auto took = std::chrono::steady_clock::now() - launched;
     EXPECT_GE(took, bound - Milliseconds(100));
     EXPECT_EQ(program.status, 1) << "signal " << program.signal;
