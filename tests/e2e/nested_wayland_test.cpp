@@ -208,7 +208,16 @@ void ExpectEndsWithStatusOne(Process& program, bool native)
 {
     ASSERT_TRUE(WaitForExit(program, exitBound)) << "the program outlived its compositor";
     EXPECT_EQ(program.status, 1) << "signal " << program.signal;
-    EXPECT_EQ(ReadFile(program.outputPath), "");
+    // The window shows before the start is over: through Xwayland, the
+    // compositor's window manager going destroys the window first, and a
+    // start that is not over ends on the X error with its start-up line.
+    const std::string output = ReadFile(program.outputPath);
+    const std::string surface = "Unable to open screen surface: the X server refused a request: ";
+    if (native || output.rfind(surface, 0) != 0) {
+        EXPECT_EQ(output, "");
+    } else {
+        EXPECT_EQ(output.find('\n'), output.size() - 1) << output;
+    }
     // Through Xwayland, Xlib's own words for a lost display.
     const std::string errors = ReadFile(program.errorPath);
     const char* line = native ? "vantrel: lost the connection to the Wayland compositor\n" : "X";
