@@ -433,6 +433,11 @@ protected:
         const Area area = ScreenArea(desktop, window);
         return area.x == x && area.y == 0 && area.width == width && area.height == 1080;
     }
+    bool InsideOneMonitor(Window window)
+    {
+        const Area area = ScreenArea(desktop, window);
+        return area.x + area.width <= 960 || area.x >= 960;
+    }
     std::string Where(Window window)
     {
         const Area area = ScreenArea(desktop, window);
@@ -448,10 +453,8 @@ TEST_P(OnTwoMonitors, TheWindowOpensInsideOneMonitor)
     Launch();
     const Window window = AwaitWindow();
     ASSERT_TRUE(window);
-    EXPECT_TRUE(WaitUntil([&] {
-        const Area area = ScreenArea(desktop, window);
-        return area.x + area.width <= 960 || area.x >= 960;
-    }, changeBound)) << "the window opened " << Where(window) << ", across the seam at 960";
+    EXPECT_TRUE(WaitUntil([&] { return InsideOneMonitor(window); }, changeBound))
+        << "the window opened " << Where(window) << ", across the seam at 960";
     Focus(window);
     PressKey(desktop, XK_Escape);
     ExpectQuitsCleanly();
@@ -462,6 +465,10 @@ TEST_P(OnTwoMonitors, F1CoversTheMonitorHoldingMostOfTheWindow)
     Launch();
     const Window window = AwaitWindow();
     ASSERT_TRUE(window);
+    // The program places a window that opened on the seam once it shows:
+    // moved before that, it would be put back.
+    ASSERT_TRUE(WaitUntil([&] { return InsideOneMonitor(window); }, changeBound))
+        << "the window opened " << Where(window) << ", across the seam at 960";
     Move(desktop, window, 1100, 200);
     ASSERT_TRUE(WaitUntil([&] { return ScreenArea(desktop, window).x >= 960; }, changeBound))
         << "the window did not move onto the right monitor";
