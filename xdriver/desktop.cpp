@@ -158,6 +158,29 @@ void StartMutter(Desktop& desktop)
     desktop.windowManager = Spawn({"mutter", "--x11", "--sm-disable"}, env, desktop.folder);
 }
 
+// Whether openbox shows a window mapped now: it sets its
+// check window before it manages windows, and one mapped in between is
+// never shown (SDL2 then waits for its MapNotify for ever). A window of the
+// driver's own, mapped and gone again.
+bool ManagesANewWindow(Desktop& desktop)
+{
+    const Window probe = XCreateSimpleWindow(desktop.x, DefaultRootWindow(desktop.x), 0, 0, 16, 16,
+                                             0, 0, 0);
+    XSelectInput(desktop.x, probe, StructureNotifyMask);
+    XMapWindow(desktop.x, probe);
+    XFlush(desktop.x);
+    XEvent event;
+    const bool shown = WaitUntil([&] {
+        return XCheckTypedWindowEvent(desktop.x, probe, MapNotify, &event) == True;
+    }, Milliseconds(500));
+    XDestroyWindow(desktop.x, probe);
+    XSync(desktop.x, False);
+    // What the probe left queued is about a window that is gone.
+    while (XCheckWindowEvent(desktop.x, probe, StructureNotifyMask, &event)) {
+    }
+    return shown;
+}
+
 // The screen's top left pixel, 0xRRGGBB.
 unsigned long ScreenPixel(Desktop& desktop, Window root)
 {
@@ -433,6 +456,11 @@ void StartDesktop(Desktop& desktop, const DesktopOptions& options)
                    startBound)) {
         throw std::runtime_error(std::string(WindowManagerName(options.program)) +
                                  " did not start: " + ReadFile(desktop.windowManager.errorPath));
+    }
+    if (options.program == WindowManagerProgram::openbox &&
+        !WaitUntil([&] { return ManagesANewWindow(desktop); }, startBound)) {
+        throw std::runtime_error(std::string(WindowManagerName(options.program)) +
+                                 " shows no window: " + ReadFile(desktop.windowManager.errorPath));
     }
     if (options.program == WindowManagerProgram::mutter) {
         // mutter composites: the screen shows the background it paints, a
