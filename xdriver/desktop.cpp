@@ -158,10 +158,10 @@ void StartMutter(Desktop& desktop)
     desktop.windowManager = Spawn({"mutter", "--x11", "--sm-disable"}, env, desktop.folder);
 }
 
-// Whether openbox shows a window mapped now: it sets its
-// check window before it manages windows, and one mapped in between is
-// never shown (SDL2 then waits for its MapNotify for ever). A window of the
-// driver's own, mapped and gone again.
+// Whether openbox shows a window mapped now: it sets its check window
+// before it manages windows, and one mapped in between is never shown
+// (SDL2 then waits for its MapNotify for ever). A window of the driver's
+// own, mapped and gone again.
 bool ManagesANewWindow(Desktop& desktop)
 {
     const Window probe = XCreateSimpleWindow(desktop.x, DefaultRootWindow(desktop.x), 0, 0, 16, 16,
