@@ -1,5 +1,7 @@
 #include "process.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <dirent.h>
 #include <csignal>
@@ -8,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 #include <sys/prctl.h>
@@ -177,6 +180,20 @@ long StatusField(const std::string& path, const std::string& field)
     return -1;
 }
 
+// A field of a /proc status file as it stands there, spaces trimmed.
+std::string StatusText(const std::string& path, const std::string& field)
+{
+    std::ifstream status(path);
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field, 0) == 0) {
+            const size_t start = line.find_first_not_of(" \t", field.size());
+            return start == std::string::npos ? "" : line.substr(start);
+        }
+    }
+    return "?";
+}
+
 } // namespace
 
 long ResidentKilobytes(pid_t pid)
@@ -261,6 +278,50 @@ bool SleepsThrough(pid_t pid, Milliseconds interval)
     const long wakeUps = WakeUpsOver(pid, interval);
     return wakeUps == 0 && onCpu >= 0 && OnCpuNanoseconds(pid) == onCpu &&
            WaitsWithoutTimeout(pid);
+}
+
+std::string ThreadStates(pid_t pid)
+{
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* folder = opendir(tasks.c_str());
+    if (!folder) {
+        return "(no threads: the process has ended)\n";
+    }
+    // Threads alike (a driver's pool of workers) are told once, with their
+    // count: a name without its digits, the state, the call's number and
+    // the signals.
+    std::vector<std::pair<std::string, std::string>> told; // what is alike, the line
+    std::map<std::string, int> alike;
+    while (const dirent* entry = readdir(folder)) {
+        if (entry->d_name[0] == '.') {
+            continue;
+        }
+        const std::string task = tasks + "/" + entry->d_name;
+        std::string name = ReadFile(task + "/comm");
+        std::string call = ReadFile(task + "/syscall");
+        name.erase(name.find_last_not_of('\n') + 1);
+        call.erase(call.find_last_not_of('\n') + 1);
+        const std::string signals = "pending " + StatusText(task + "/status", "SigPnd:") +
+                                    " blocked " + StatusText(task + "/status", "SigBlk:");
+        const std::string state = StatusText(task + "/status", "State:");
+        std::string kind = name;
+        kind.erase(std::remove_if(kind.begin(), kind.end(),
+                              [](unsigned char c) { return std::isdigit(c) != 0; }), kind.end());
+        kind += " " + state + " " + call.substr(0, call.find(' ')) + " " + signals;
+        if (alike[kind]++ == 0) {
+            told.emplace_back(kind, std::string(entry->d_name) + " " + name + " " + state +
+                                        " syscall " + call + " " + signals);
+        }
+    }
+    closedir(folder);
+    std::ostringstream states;
+    states << "process-wide pending signals "
+           << StatusText("/proc/" + std::to_string(pid) + "/status", "ShdPnd:") << "\n";
+    for (const auto& [kind, line] : told) {
+        const int more = alike[kind] - 1;
+        states << line << (more > 0 ? " (and " + std::to_string(more) + " alike)" : "") << "\n";
+    }
+    return states.str();
 }
 
 std::string ReadFile(const std::string& path)

@@ -74,6 +74,12 @@ bool WaitsWithoutTimeout(pid_t pid);
 // none either.
 bool SleepsThrough(pid_t pid, Milliseconds interval);
 
+// Where each of pid's threads is: its name, state, system call (as
+// /proc/PID/task/TID/syscall shows it), and the signals pending for it and
+// blocked in it. For a failure's text, about a program that did not do what
+// it was asked.
+std::string ThreadStates(pid_t pid);
+
 std::string ReadFile(const std::string& path);
 
 // Polls `condition` every few milliseconds until it holds or `bound` passes.

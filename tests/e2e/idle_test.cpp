@@ -96,14 +96,22 @@ class MinimisedSignalled : public Minimised, public testing::WithParamInterface<
 TEST_P(MinimisedSignalled, QuitsWithStatusZero)
 {
     ASSERT_TRUE(LaunchMinimised());
+    const std::string asleep = ThreadStates(program.pid);
     SignalProcess(program.pid, GetParam());
+    // Waited for longer than the bound, so that a failure tells a signal the
+    // program never heard from an end slow on a loaded machine, and where
+    // its threads were.
+    const double seconds = SecondsToExit(exitBound);
+    ASSERT_GE(seconds, 0) << "still running " << exitBound.count() << " ms after "
+                          << strsignal(GetParam()) << "; its threads asleep, before the signal:\n"
+                          << asleep << "and now:\n"
+                          << ThreadStates(program.pid);
+    std::cout << "ended " << seconds * 1000 << " ms after " << strsignal(GetParam()) << std::endl;
     // A normal end runs the leak check where there is one, which scans the
     // whole heap: on a busy machine that alone can take seconds.
-    const Milliseconds bound(leakSuppressions.empty() ? 2000 : 6000);
-    const double seconds = SecondsToExit(bound);
-    ASSERT_GE(seconds, 0) << "still running " << bound.count() << " ms after "
-                          << strsignal(GetParam());
-    std::cout << "ended " << seconds * 1000 << " ms after " << strsignal(GetParam()) << std::endl;
+    const double boundSeconds = leakSuppressions.empty() ? 2 : 6;
+    EXPECT_LE(seconds, boundSeconds) << "ended only " << seconds << " s after "
+                                     << strsignal(GetParam());
     EXPECT_EQ(program.status, 0);
     ExpectNoDiagnosticLine(program);
 }
