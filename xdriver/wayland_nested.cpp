@@ -238,6 +238,15 @@ void StartNestedSession(NestedSession& session, Compositor compositor)
     ParkPointer(session);
 }
 
+void StartXwayland(NestedSession& session)
+{
+    if (!XServerAnswers(session.xDisplay, startBound)) {
+        throw std::runtime_error(std::string(CompositorName(session.compositor)) +
+                                 "'s Xwayland did not answer on " + session.xDisplay + ": " +
+                                 ReadFile(session.compositorProcess.errorPath));
+    }
+}
+
 bool StopNestedSession(NestedSession& session)
 {
     const pid_t group = session.compositorProcess.pid;

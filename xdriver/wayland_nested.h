@@ -38,6 +38,11 @@ struct NestedSession {
 // the compositor shows its output and Xwayland's display is known; throws
 // when any of them does not come up in time.
 void StartNestedSession(NestedSession& session, Compositor compositor);
+// Waits until the session's Xwayland answers, which starts it where the
+// compositor starts it for its first X client (weston); throws when it does
+// not answer in time. On a loaded machine that start alone can take longer
+// than a program waits for a silent display.
+void StartXwayland(NestedSession& session);
 // Ends the compositor, its Xwayland with it, the bus and the X server.
 // False when something the compositor started had to be killed: it would
 // have outlived the session.

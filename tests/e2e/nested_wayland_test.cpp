@@ -258,7 +258,7 @@ TEST_P(LosingTheCompositorWhileStarting, EndsWithStatusOneAndALineNeverACrash)
         for (const int moment : {0, 40, 100, 180, 280, 400, 600, 900}) {
             if (program.pid > 0) {
                 ASSERT_TRUE(StopNestedSession(session)) << "the session outlived itself";
-                StartNestedSession(session, GetParam().compositor);
+                StartSession();
             }
             Launch();
             std::this_thread::sleep_for(Milliseconds(moment));
