@@ -409,13 +409,15 @@ bool AskXClientToClose(NestedSession& session, pid_t pid)
     return asked;
 }
 
-bool XClientWindowViewable(NestedSession& session, pid_t pid)
+Geometry XClientWindowGeometry(NestedSession& session, pid_t pid)
 {
-    bool viewable = false;
+    Geometry geometry;
     WithXClientWindow(session, pid, [&](Desktop& xwayland, Window window) {
-        viewable = window && WindowGeometry(xwayland, window).viewable;
+        if (window) {
+            geometry = WindowGeometry(xwayland, window);
+        }
     });
-    return viewable;
+    return geometry;
 }
 
 // The X server's focus follows the pointer, which rests on the output; a

@@ -77,6 +77,6 @@ void PressKeys(NestedSession& session, const std::vector<unsigned long>& keysyms
 // the compositor's frame sends it when its close button is clicked; false
 // if the client has no window there.
 bool AskXClientToClose(NestedSession& session, pid_t pid);
-// True once the X client `pid` has a window mapped on the session's
-// Xwayland.
-bool XClientWindowViewable(NestedSession& session, pid_t pid);
+// The size of the X client `pid`'s window on the session's Xwayland, and
+// whether it is mapped; all zero while it has none there.
+Geometry XClientWindowGeometry(NestedSession& session, pid_t pid);

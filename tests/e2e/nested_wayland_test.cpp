@@ -54,7 +54,7 @@ bool OnCompositor::AwaitWindow(Area& window)
         const bool throughX = !GetParam().native;
         return WaitUntil([&] {
             return !Running(program) ||
-                   ((!throughX || XClientWindowViewable(session, program.pid)) && DrawsSteadily());
+                   ((!throughX || XClientWindowGeometry(session, program.pid).viewable) && DrawsSteadily());
         }, windowBound) && Running(program);
     }
     WaitUntil([&] {

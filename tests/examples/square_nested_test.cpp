@@ -77,6 +77,12 @@ protected:
         if (shown) {
             return testing::AssertionSuccess();
         }
+        if (!GetParam().native) {
+            // Tells a window left at its size from a program that did not
+            // follow its window's new size.
+            const Geometry window = XClientWindowGeometry(session, program.pid);
+            seen << ", its X window " << window.width << "x" << window.height;
+        }
         return testing::AssertionFailure() << seen.str();
     }
 
