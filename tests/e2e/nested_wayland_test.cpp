@@ -54,7 +54,8 @@ bool OnCompositor::AwaitWindow(Area& window)
         const bool throughX = !GetParam().native;
         return WaitUntil([&] {
             return !Running(program) ||
-                   ((!throughX || XClientWindowGeometry(session, program.pid).viewable) && DrawsSteadily());
+                   ((!throughX || XClientWindowGeometry(session, program.pid).viewable) &&
+                    DrawsSteadily());
         }, windowBound) && Running(program);
     }
     WaitUntil([&] {

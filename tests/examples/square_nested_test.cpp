@@ -55,8 +55,6 @@ protected:
                       [](unsigned long p) { return Near(p, ground) || Near(p, amber); });
     }
 
-    // Waits until the whole output shows the square upright and centred,
-    // half as tall as the output's shorter side; says what it saw otherwise.
     // Through Xwayland, the size of the program's X window: it tells a
     // window the compositor left at its size from a program that did not
     // follow its window's new one.
@@ -70,6 +68,8 @@ protected:
                std::to_string(window.height);
     }
 
+    // Waits until the whole output shows the square upright and centred,
+    // half as tall as the output's shorter side; says what it saw otherwise.
     testing::AssertionResult FillsTheOutput()
     {
         std::ostringstream seen;
