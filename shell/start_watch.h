@@ -17,7 +17,8 @@ namespace vantrel {
 // in under the watch's own.
 
 // From here on the start fails as the window's: "Unable to open screen
-// surface: ".
+// surface: ", and a crash of the libraries, which leaves no window to be
+// had, ends the program with that line too.
 void WatchWindowOpening();
 
 // The window is open: the bound and the start's own ends are over.

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <iostream>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 #include <unistd.h>
 
@@ -146,13 +147,20 @@ void OnDesktop::Launch(const std::vector<std::string>& arguments, std::vector<En
     program = Spawn(argv, all, desktop.folder, -1, closedStreams);
 }
 
-void OnDesktop::LaunchPreloading(const std::string& name, std::vector<EnvChange> env)
+std::string OnDesktop::TestFolder()
 {
     char self[4096];
     const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    ASSERT_GT(length, 0);
+    if (length <= 0) {
+        throw std::runtime_error("cannot read /proc/self/exe");
+    }
     const std::string exe(self, static_cast<size_t>(length));
-    env.push_back({"LD_PRELOAD", exe.substr(0, exe.rfind('/')) + "/" + name});
+    return exe.substr(0, exe.rfind('/'));
+}
+
+void OnDesktop::LaunchPreloading(const std::string& name, std::vector<EnvChange> env)
+{
+    env.push_back({"LD_PRELOAD", TestFolder() + "/" + name});
     // The sanitizer's runtime is not first in line then, and may not be.
     if (!leakSuppressions.empty()) {
         env.push_back({"ASAN_OPTIONS", "fast_unwind_on_malloc=0:verify_asan_link_order=0"});

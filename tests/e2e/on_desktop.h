@@ -84,6 +84,8 @@ protected:
     void SetUp() override;
     // Launches with the module `name` (built beside the test) preloaded.
     void LaunchPreloading(const std::string& name, std::vector<EnvChange> env = {});
+    // The folder of the test binary, where the modules it uses are built.
+    static std::string TestFolder();
     void TearDown() override;
     virtual DesktopOptions Options();
 

@@ -298,14 +298,23 @@ TEST_P(WithLittleMemory, EndsWithItsOwnLineOrRuns)
 }
 
 // Measured on the classic library: from 64 to some 240 MB the context is
-// refused with BadValue; from 256 to 448 MB Mesa's software driver crashes
-// inside glXCreateContext as it runs short (the driver's, not caught),
-// where exactly moving with how much the program has mapped; at 512 MB
-// it runs.
+// refused with BadValue. Above, Mesa's software driver may deadlock in its
+// first swap or crash inside glXCreateContext as it runs short, where
+// exactly moving with the cores and with how much the program has mapped:
+// the crash is pinned by a driver that always crashes, below.
 INSTANTIATE_TEST_SUITE_P(OnDesktop, WithLittleMemory, testing::Values(64, 128, 192),
                          [](const testing::TestParamInfo<int>& info) {
                              return std::to_string(info.param) + "MB";
                          });
+
+// Mesa's software driver crashes as the window's context is made when a
+// memory limit leaves it short (on 15 cores, between 300 MB and 1.2 GB):
+// the window cannot be had, and the program ends with its line for it.
+TEST_F(OnDesktop, ADriverCrashingAsTheWindowOpensEndsWithTheLine)
+{
+    Launch({}, {{"LIBGL_DRIVERS_PATH", TestFolder() + "/crashing_driver"}});
+    ExpectFailsWithOneLine("Unable to open screen surface: the libraries crashed (SIGSEGV)");
+}
 
 // A swap that never returns (a driver deadlocked, as llvmpipe does with
 // threads missing under low memory): SIGTERM still ends the program.
