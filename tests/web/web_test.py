@@ -384,7 +384,8 @@ def SdlErrorTextIsFormattedAsSdlDoes(page):
     page.Open('vantrel-web-probe', '?errors')
     # Widths and flags are left out, as SDL 1.2 leaves them.
     for text in ['text, -42, 7, 4000000000, (null)', 'ff FF 10 z 0x0 %',
-                 '1.500000 -3.142 1000.0 7', '12|ab|-9000000000|70000|4|44']:
+                 '1.500000 -3.142 1000.0 7', '12|ab|-9000000000|70000|4|44',
+                 '123456789012.345001|10000000000000000000.00']:
         page.AwaitLine('error text: ' + text)
 
 

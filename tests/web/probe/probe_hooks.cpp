@@ -32,6 +32,9 @@ void TellErrorTexts()
     printf("error text: %s\n", SDL_GetError());
     SDL_SetError("%5d|%-3s|%lld|%lu|%zu|%hhu", 12, "ab", -9000000000LL, 70000ul, sizeof(int), 300);
     printf("error text: %s\n", SDL_GetError());
+    // The double's exact value rounded, at any size, as C writes it.
+    SDL_SetError("%f|%.2f", 123456789012.345, 1e19);
+    printf("error text: %s\n", SDL_GetError());
 }
 
 // A texture of floats (OES_texture_float) takes its texel.
