@@ -109,6 +109,14 @@ EM_JS(void, PrintToConsole, (const char* what, const char* why), {
     out(UTF8ToString(what) + ': ' + UTF8ToString(why));
 });
 
+// The C library's atexit would bring its list of handlers onto the page,
+// and the allocation of more: SDL_Quit goes on the runtime's own list of
+// what runs at exit, which it runs right after the C library's.
+using ExitHandler = void (*)();
+EM_JS(void, CallAtExit, (ExitHandler handler), {
+    __ATEXIT__.unshift({func: handler});
+});
+
 namespace vantrel {
 
 // A page's standard streams are the console's: none is ever closed, and no
@@ -119,6 +127,11 @@ void SecureStandardStreams()
 
 void PrepareVideoDriver()
 {
+}
+
+void QuitSdlAtExit()
+{
+    CallAtExit(SDL_Quit);
 }
 
 int StartSdlVideo(bool /*takesText*/)

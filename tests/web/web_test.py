@@ -226,6 +226,34 @@ def EscapeRunsStopApp(page):
     assert 'stopped' in page.Console(), page.Console()
 
 
+# What the program prints, the lines the page keeps off the console too.
+PRINTED = '''
+window.vantrelPrinted = [];
+(function () {
+  var module;
+  Object.defineProperty(window, 'Module', {configurable: true, get: function () { return module; },
+    set: function (value) {
+      if (value === module) return;
+      module = value;
+      var print = value.print;
+      value.print = function (line) { window.vantrelPrinted.push(line); return print(line); };
+    }});
+})();
+'''
+
+
+@Case
+def SdlQuitRunsAtTheEnd(page):
+    page.tab.Call('Page.addScriptToEvaluateOnNewDocument', source=PRINTED)
+    page.Open('vantrel-web-probe')
+    page.Key('Escape')
+    page.Await('window.vantrelExitStatus === 0', 'end with status 0')
+    # The browser's SDL tells of its SDL_Quit on standard output.
+    page.Await('window.vantrelPrinted.includes("SDL_Quit called (and ignored)")', 'SDL_Quit')
+    printed = page.Value('window.vantrelPrinted')
+    assert printed.index('stopped') < printed.index('SDL_Quit called (and ignored)'), printed
+
+
 @Case
 def AQuickTapBetweenSlowFramesIsNotLost(page):
     page.Open('vantrel-web-probe', '?slow')
