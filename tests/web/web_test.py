@@ -171,6 +171,21 @@ def TheDeclaredSettingsAreWebGlsContextAttributes(page):
 
 
 @Case
+def ARunsOwnSettingsAreWebGlsContextAttributes(page):
+    # The page makes the declared window's context as it loads; a run that
+    # asks for another gets that one, on the page's canvas, drawn and
+    # taking the keys.
+    page.Open('vantrel-web-probe', '?depth')
+    got = page.Value('(a => [a.depth, a.antialias])(Module.canvas.getContext("webgl").'
+                     'getContextAttributes())')
+    assert got == [True, False], got
+    assert page.Value('document.getElementById("canvas") === Module.canvas && '
+                      'document.activeElement === Module.canvas')
+    page.Key('a')
+    page.AwaitLine('key down 97 text 97')
+
+
+@Case
 def SquareIsAmberCentredAndSquareAtEveryShape(page):
     page.Open('vantrel-square')
     for width, height, ratio in [(640, 480, 1), (900, 300, 1), (300, 700, 1), (500, 400, 2)]:
