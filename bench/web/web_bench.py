@@ -6,7 +6,8 @@ program built with the skeleton's flags.
 
 web_bench.py --build BUILD [--rounds N] [--window SECONDS] prints four
 figures: frames per second against the raw page, time from navigation to
-the first frame against it and against the GLFW peer, bytes sent
+the first frame against it and against the GLFW peer (and the bare
+program's against the raw page, the floor of an SDL program), bytes sent
 (compressed as a server would) against the bare program, and frames drawn
 while the page is hidden."""
 
@@ -120,9 +121,10 @@ def main():
     print('frames per second: vantrel %.1f, raw WebGL %.1f: %.3fx (at least 0.97x)' % (
         rate['vantrel'], rate['raw WebGL'], rate['vantrel'] / rate['raw WebGL']))
     print('navigation to first frame: vantrel %.1f ms, raw WebGL %.1f ms: %.2fx (at most 1.3x); '
-          'GLFW port %.1f ms: %.2fx (below 1)' % (
+          'GLFW port %.1f ms: %.2fx (below 1); bare SDL 1.2 %.1f ms: %.2fx the raw page' % (
               median['vantrel'], median['raw WebGL'], median['vantrel'] / median['raw WebGL'],
-              median['GLFW port'], median['vantrel'] / median['GLFW port']))
+              median['GLFW port'], median['vantrel'] / median['GLFW port'],
+              median['bare SDL 1.2'], median['bare SDL 1.2'] / median['raw WebGL']))
     print('bytes sent: vantrel %d, bare SDL 1.2 %d: %.3fx (at most 1.10x)' % (
         sent['vantrel'], sent['bare SDL 1.2'], sent['vantrel'] / sent['bare SDL 1.2']))
     print('frames drawn while hidden: %d (0)' % hidden)
