@@ -218,15 +218,20 @@ function(vantrel_add_e2e_tests)
     if(arg_FILTER AND CMAKE_VERSION VERSION_GREATER_EQUAL 3.22)
         list(APPEND discovery TEST_FILTER ${arg_FILTER})
     endif()
+    # Only a hang should meet the timeout. The longest checks (twenty
+    # fullscreen switches on a HiDPI sway output, 20 s here when idle) take
+    # six times as long on a machine loaded at twice its cores, with the
+    # sessions of other suites drawing beside them.
+    set(timeout 300)
     gtest_discover_tests(${arg_TESTS} ${discovery}
         TEST_PREFIX "${prefix}.${INSTALLED_SDL}."
         EXTRA_ARGS ${common} --library "${INSTALLED_SDL} ${INSTALLED_SDL_VERSION}, installed"
-        PROPERTIES TIMEOUT 150 LABELS ${arg_LABEL})
+        PROPERTIES TIMEOUT ${timeout} LABELS ${arg_LABEL})
     gtest_discover_tests(${arg_TESTS} ${discovery}
         TEST_PREFIX "${prefix}.${OTHER_SDL}."
         EXTRA_ARGS ${common} --library "${OTHER_SDL}, ${OTHER_SDL_PACKAGE} unpacked"
                    --library-path ${OTHER_SDL_DIR}
-        PROPERTIES FIXTURES_REQUIRED other_sdl TIMEOUT 150 LABELS ${arg_LABEL})
+        PROPERTIES FIXTURES_REQUIRED other_sdl TIMEOUT ${timeout} LABELS ${arg_LABEL})
 endfunction()
 
 # In a web build (emcmake) the skeleton's checks run on the program's page

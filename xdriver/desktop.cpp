@@ -302,6 +302,31 @@ bool Listening(const std::string& path)
 
 } // namespace
 
+bool XServerAnswers(const std::string& display, Milliseconds bound)
+{
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        return false;
+    }
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    strncpy(address.sun_path, DisplaySocketPath(display).c_str(), sizeof address.sun_path - 1);
+    // A connection's setup with no authorisation, least significant byte
+    // first, protocol 11.0: a refusal is as much the server's answer as a
+    // welcome.
+    const unsigned char setup[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    bool answered = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                    write(fd, setup, sizeof setup) == static_cast<ssize_t>(sizeof setup);
+    if (answered) {
+        pollfd readable = {fd, POLLIN, 0};
+        unsigned char status = 0;
+        answered = poll(&readable, 1, static_cast<int>(bound.count())) > 0 &&
+                   read(fd, &status, 1) == 1;
+    }
+    close(fd);
+    return answered;
+}
+
 DisplayRange defaultDisplays;
 
 bool ParseDisplayRange(const std::string& text, DisplayRange& range)

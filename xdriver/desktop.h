@@ -115,6 +115,9 @@ std::string DisplayLockPath(const std::string& display);
 // makes a compositor that starts its Xwayland on demand start it: not for
 // displays of other people's sessions.
 bool DisplayInUse(const std::string& display);
+// True once the X server on `display` answers a new connection within
+// `bound`. Where a compositor starts its Xwayland on demand, this starts it.
+bool XServerAnswers(const std::string& display, Milliseconds bound);
 // Removes what the socket's owner, a child of the driver that has ended,
 // left behind: the socket, while it is the one recorded and nobody listens
 // there, and a lock file that names the owner. Whatever another server

@@ -305,8 +305,8 @@ std::string ThreadStates(pid_t pid)
                                     " blocked " + StatusText(task + "/status", "SigBlk:");
         const std::string state = StatusText(task + "/status", "State:");
         std::string kind = name;
-        kind.erase(std::remove_if(kind.begin(), kind.end(),
-                              [](unsigned char c) { return std::isdigit(c) != 0; }), kind.end());
+        const auto digit = [](unsigned char c) { return std::isdigit(c) != 0; };
+        kind.erase(std::remove_if(kind.begin(), kind.end(), digit), kind.end());
         kind += " " + state + " " + call.substr(0, call.find(' ')) + " " + signals;
         if (alike[kind]++ == 0) {
             told.emplace_back(kind, std::string(entry->d_name) + " " + name + " " + state +

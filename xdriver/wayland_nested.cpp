@@ -238,6 +238,15 @@ void StartNestedSession(NestedSession& session, Compositor compositor)
     ParkPointer(session);
 }
 
+void StartXwayland(NestedSession& session)
+{
+    if (!XServerAnswers(session.xDisplay, startBound)) {
+        throw std::runtime_error(std::string(CompositorName(session.compositor)) +
+                                 "'s Xwayland did not answer on " + session.xDisplay + ": " +
+                                 ReadFile(session.compositorProcess.errorPath));
+    }
+}
+
 bool StopNestedSession(NestedSession& session)
 {
     const pid_t group = session.compositorProcess.pid;
@@ -400,13 +409,15 @@ bool AskXClientToClose(NestedSession& session, pid_t pid)
     return asked;
 }
 
-bool XClientWindowViewable(NestedSession& session, pid_t pid)
+Geometry XClientWindowGeometry(NestedSession& session, pid_t pid)
 {
-    bool viewable = false;
+    Geometry geometry;
     WithXClientWindow(session, pid, [&](Desktop& xwayland, Window window) {
-        viewable = window && WindowGeometry(xwayland, window).viewable;
+        if (window) {
+            geometry = WindowGeometry(xwayland, window);
+        }
     });
-    return viewable;
+    return geometry;
 }
 
 // The X server's focus follows the pointer, which rests on the output; a

@@ -38,6 +38,11 @@ struct NestedSession {
 // the compositor shows its output and Xwayland's display is known; throws
 // when any of them does not come up in time.
 void StartNestedSession(NestedSession& session, Compositor compositor);
+// Waits until the session's Xwayland answers, which starts it where the
+// compositor starts it for its first X client (weston); throws when it does
+// not answer in time. On a loaded machine that start alone can take longer
+// than a program waits for a silent display.
+void StartXwayland(NestedSession& session);
 // Ends the compositor, its Xwayland with it, the bus and the X server.
 // False when something the compositor started had to be killed: it would
 // have outlived the session.
@@ -72,6 +77,6 @@ void PressKeys(NestedSession& session, const std::vector<unsigned long>& keysyms
 // the compositor's frame sends it when its close button is clicked; false
 // if the client has no window there.
 bool AskXClientToClose(NestedSession& session, pid_t pid);
-// True once the X client `pid` has a window mapped on the session's
-// Xwayland.
-bool XClientWindowViewable(NestedSession& session, pid_t pid);
+// The size of the X client `pid`'s window on the session's Xwayland, and
+// whether it is mapped; all zero while it has none there.
+Geometry XClientWindowGeometry(NestedSession& session, pid_t pid);

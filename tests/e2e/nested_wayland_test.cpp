@@ -54,7 +54,8 @@ bool OnCompositor::AwaitWindow(Area& window)
         const bool throughX = !GetParam().native;
         return WaitUntil([&] {
             return !Running(program) ||
-                   ((!throughX || XClientWindowViewable(session, program.pid)) && DrawsSteadily());
+                   ((!throughX || XClientWindowGeometry(session, program.pid).viewable) &&
+                    DrawsSteadily());
         }, windowBound) && Running(program);
     }
     WaitUntil([&] {
@@ -258,7 +259,7 @@ TEST_P(LosingTheCompositorWhileStarting, EndsWithStatusOneAndALineNeverACrash)
         for (const int moment : {0, 40, 100, 180, 280, 400, 600, 900}) {
             if (program.pid > 0) {
                 ASSERT_TRUE(StopNestedSession(session)) << "the session outlived itself";
-                StartNestedSession(session, GetParam().compositor);
+                StartSession();
             }
             Launch();
             std::this_thread::sleep_for(Milliseconds(moment));

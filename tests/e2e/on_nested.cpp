@@ -49,7 +49,15 @@ void OnNestedCompositor::SetUp()
         GTEST_SKIP() << "the classic library has no Wayland driver";
     }
     session.scale = GetParam().scale;
+    StartSession();
+}
+
+void OnNestedCompositor::StartSession()
+{
     StartNestedSession(session, GetParam().compositor);
+    if (!GetParam().native) {
+        StartXwayland(session);
+    }
 }
 
 void OnNestedCompositor::TearDown()

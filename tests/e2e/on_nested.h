@@ -35,6 +35,11 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // A fresh session; through Xwayland, with Xwayland answering already,
+    // so that a compositor's start of it on demand (weston's), which a
+    // loaded machine can take more than ten seconds over, is not taken for
+    // the program's own start.
+    void StartSession();
     void Launch();
     // A click at the area's centre, or the output's where the area is
     // empty, then the keys: they go to the window the user last clicked in.

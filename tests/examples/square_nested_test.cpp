@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iostream>
 #include <sstream>
+#include <string>
 
 namespace {
 
@@ -53,6 +55,19 @@ protected:
                       [](unsigned long p) { return Near(p, ground) || Near(p, amber); });
     }
 
+    // Through Xwayland, the size of the program's X window: it tells a
+    // window the compositor left at its size from a program that did not
+    // follow its window's new one.
+    std::string XWindowSize()
+    {
+        if (GetParam().native) {
+            return "";
+        }
+        const Geometry window = XClientWindowGeometry(session, program.pid);
+        return ", its X window " + std::to_string(window.width) + "x" +
+               std::to_string(window.height);
+    }
+
     // Waits until the whole output shows the square upright and centred,
     // half as tall as the output's shorter side; says what it saw otherwise.
     testing::AssertionResult FillsTheOutput()
@@ -77,7 +92,7 @@ protected:
         if (shown) {
             return testing::AssertionSuccess();
         }
-        return testing::AssertionFailure() << seen.str();
+        return testing::AssertionFailure() << seen.str() << XWindowSize();
     }
 
     // As a user maximises a window there, by the compositor's keys.
@@ -116,7 +131,7 @@ protected:
         if (shown) {
             return testing::AssertionSuccess();
         }
-        return testing::AssertionFailure() << seen.str();
+        return testing::AssertionFailure() << seen.str() << XWindowSize();
     }
 };
 
@@ -177,8 +192,20 @@ TEST_P(SquareOnCompositor, MaximisedTheSquareStaysCentredInTheLargerWindow)
     const Area window = {inside.x + inside.width / 2 - InPixels(320),
                          inside.y + inside.height / 2 - InPixels(240), InPixels(640),
                          InPixels(480)};
+    const bool throughX = !GetParam().native;
+    const Geometry before = throughX ? XClientWindowGeometry(session, program.pid) : Geometry();
     Maximise(window);
-    EXPECT_TRUE(ShowsTheSquareInAWiderWindow()) << "after maximising";
+    testing::AssertionResult wider = ShowsTheSquareInAWiderWindow();
+    const Geometry after = throughX ? XClientWindowGeometry(session, program.pid) : Geometry();
+    if (!wider && throughX && after.width == before.width && after.height == before.height) {
+        // The compositor did nothing: a shortcut lost on a loaded machine,
+        // not the program's doing. Pressed once more; a window maximised
+        // that the program does not follow still fails.
+        std::cout << "the X window kept its size: the shortcut again" << std::endl;
+        Maximise(window);
+        wider = ShowsTheSquareInAWiderWindow();
+    }
+    EXPECT_TRUE(wider) << "after maximising";
     QuitWithEscape(inside);
 }
 
