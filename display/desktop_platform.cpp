@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 
 #include <string>
 
@@ -77,6 +78,11 @@ void FollowBeforeFrame(bool resizedAlone, int width, int height)
 }
 
 } // namespace
+
+void QuitSdlAtExit()
+{
+    atexit(SDL_Quit);
+}
 
 void BeforeWindowOpens()
 {

@@ -31,6 +31,10 @@ void PrepareVideoDriver();
 // Compose table until the window is open. Answers as SDL_InitSubSystem does.
 int StartSdlVideo(bool takesText);
 
+// SDL_Quit, to run as the process ends (exit), after the exit handlers the
+// program registers itself, which may still use SDL.
+void QuitSdlAtExit();
+
 // Just before the window opens, and once it is open: whatever the platform
 // watches on the window (its state, the compositor's connection) is set up.
 void BeforeWindowOpens();

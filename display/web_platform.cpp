@@ -90,6 +90,18 @@ EM_JS(void, EnableGlExtensionsOnFirstUse, (), {
     };
 });
 
+// The page made the context of the declared window on its canvas
+// (cmake/vantrel_page.html.in): for a run that asks for another, the canvas
+// is given up for a copy of it without a context, on which the browser's
+// SDL makes the one asked for.
+EM_JS(void, LeaveDeclaredContext, (), {
+    if (!Module['declaredContext']) return;
+    var canvas = Module['canvas'];
+    Module['canvas'] = canvas.cloneNode(false);
+    canvas.replaceWith(Module['canvas']);
+    Module['canvas'].focus();
+});
+
 // The browser's SDL peeks at nothing (its SDL_PeepEvents takes events off
 // the queue and throws at SDL_PEEKEVENT): its queue is read here instead,
 // the browser's key-ups by the symbol its SDL makes of them, and the
@@ -109,6 +121,14 @@ EM_JS(void, PrintToConsole, (const char* what, const char* why), {
     out(UTF8ToString(what) + ': ' + UTF8ToString(why));
 });
 
+// The C library's atexit would bring its list of handlers onto the page,
+// and the allocation of more: SDL_Quit goes on the runtime's own list of
+// what runs at exit, which it runs right after the C library's.
+using ExitHandler = void (*)();
+EM_JS(void, CallAtExit, (ExitHandler handler), {
+    __ATEXIT__.unshift({func: handler});
+});
+
 namespace vantrel {
 
 // A page's standard streams are the console's: none is ever closed, and no
@@ -121,15 +141,36 @@ void PrepareVideoDriver()
 {
 }
 
+void QuitSdlAtExit()
+{
+    CallAtExit(SDL_Quit);
+}
+
 int StartSdlVideo(bool /*takesText*/)
 {
     // The browser composes text itself, for every program.
     return SDL_InitSubSystem(SDL_INIT_VIDEO);
 }
 
+namespace {
+
+// Whether the browser's SDL asks the same WebGL context for both (its
+// antialias is more than one sample).
+bool SameContext(const VantrelSettings& one, const VantrelSettings& other)
+{
+    return (one.depthBits > 0) == (other.depthBits > 0) &&
+           (one.stencilBits > 0) == (other.stencilBits > 0) &&
+           (one.alphaBits > 0) == (other.alphaBits > 0) && (one.samples > 1) == (other.samples > 1);
+}
+
+} // namespace
+
 void BeforeWindowOpens()
 {
     EnableGlExtensionsOnFirstUse();
+    if (!SameContext(settings, declaredSettings)) {
+        LeaveDeclaredContext();
+    }
 }
 
 bool WindowHasGlContext()

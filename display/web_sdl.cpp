@@ -28,49 +28,38 @@ std::array<char, 1024> errorText = {};
 // most size - 1 of them and a NUL. The arguments are C's va_list on
 // WebAssembly: one after the other, each aligned to its size (an int, a
 // long and a pointer are 4 bytes, a long long and a double 8). Whole
-// numbers are read as BigInts, which keep all 64 bits.
+// numbers are read as BigInts, which keep all 64 bits; %f is the script's
+// own toFixed, which rounds the double's exact value as C does.
 EM_JS(void, FormatErrorText, (char* text, int size, const char* format, void* next), {
     function Bytes(at) {
         var bytes = String();
         while (HEAPU8[at]) bytes += String.fromCharCode(HEAPU8[at++]);
         return bytes;
     }
+    // Where the next argument is, counted in its own size.
     function Take(bytes) {
         next = (next + bytes - 1) & -bytes;
         next += bytes;
-        return next - bytes;
-    }
-    // hh is a char, h a short, ll and j 64 bits, the rest (l, z, t, none) 32.
-    function Whole(length, signed, base) {
-        var wide = /ll|j/.test(length);
-        var at = Take(wide ? 8 : 4) >> 2;
-        var bits = wide ? 64 : /hh/.test(length) ? 8 : /h/.test(length) ? 16 : 32;
-        var word = BigInt(HEAPU32[at]) + (wide ? BigInt(HEAPU32[at + 1]) << BigInt(32) : BigInt(0));
-        return (signed ? BigInt.asIntN : BigInt.asUintN)(bits, word).toString(base);
-    }
-    // Rounded to `decimals` digits after the point, at most 9; %e and %g
-    // are written so too.
-    function Fixed(value, decimals) {
-        var sign = value < 0 ? '-' : String();
-        var unit = BigInt(Math.pow(10, decimals));
-        value = Math.abs(value) * Math.pow(10, decimals);
-        if (value != value) return 'nan';
-        if (value >= 9e18) return sign + 'inf'; // beyond what an error text says in digits
-        var scaled = BigInt(Math.round(value));
-        return sign + scaled / unit + (decimals ? '.' + String(scaled % unit + unit).slice(1) : String());
+        return next / bytes - 1;
     }
     function Convert(all, precision, length, type) {
+        var base = {d: 10, i: 10, u: 10, o: 8, x: 16, X: 16}[type];
+        if (base) {
+            // hh is a char, h a short, ll and j 64 bits, the rest (l, z, t, none) 32.
+            var bits = {hh: 8, h: 16, ll: 64, j: 64}[length] || 32;
+            var word = bits > 32 ? new BigUint64Array(HEAPU8.buffer)[Take(8)] : BigInt(HEAPU32[Take(4)]);
+            var digits = (/[di]/.test(type) ? BigInt.asIntN : BigInt.asUintN)(bits, word).toString(base);
+            return type == 'X' ? digits.toUpperCase() : digits;
+        }
         switch (type) {
-        case 's': var string = HEAPU32[Take(4) >> 2]; return string ? Bytes(string) : '(null)';
-        case 'c': return String.fromCharCode(HEAPU8[Take(4)]);
-        case 'd': case 'i': return Whole(length, true, 10);
-        case 'u': return Whole(length, false, 10);
-        case 'o': return Whole(length, false, 8);
-        case 'x': return Whole(length, false, 16);
-        case 'X': return Whole(length, false, 16).toUpperCase();
-        case 'p': return '0x' + HEAPU32[Take(4) >> 2].toString(16);
+        case 's': var string = HEAPU32[Take(4)]; return string ? Bytes(string) : '(null)';
+        case 'c': return String.fromCharCode(HEAPU8[Take(4) * 4]);
+        case 'p': return '0x' + HEAPU32[Take(4)].toString(16);
+        // %e and %g as %f; from 1e21 on as the script writes such numbers.
         case 'f': case 'F': case 'e': case 'g':
-            return Fixed(HEAPF64[Take(8) >> 3], Math.min(precision ? Number(precision.slice(1)) : 6, 9));
+            var value = HEAPF64[Take(8)];
+            return isFinite(value) ? value.toFixed(Math.min(precision ? Number(precision.slice(1)) : 6, 100))
+                                   : String(value).toLowerCase().replace('inity', String());
         case '%': return '%';
         default: return String(); // an unknown conversion takes no argument: nothing to print
         }

@@ -57,7 +57,7 @@ void OpenSdl()
     if (SDL_EnableKeyRepeat(SDL_DEFAULT_REPEAT_DELAY, SDL_DEFAULT_REPEAT_INTERVAL) < 0) {
         PrintLine("Unable to Enable Key Repeat", SDL_GetError());
     }
-    atexit(SDL_Quit);
+    QuitSdlAtExit();
 }
 
 // Ends the program after a hook returned false: SDL's error text, which

@@ -17,25 +17,26 @@ namespace {
 
 // The browser's SDL tells of the page's visibility and focus as SDL2's
 // window events; the skeleton and the program hear of them as SDL 1.2's
-// activation events.
-bool TakeActivity(const SDL_Event& event, SDL_Event& active)
+// activation events, made in the window event's place.
+bool TakeActivity(SDL_Event& event)
 {
-    active = {};
-    active.type = SDL_ACTIVEEVENT;
-    switch (event.window.event) {
+    const Uint8 change = event.window.event;
+    switch (change) {
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_HIDDEN:
-        active.active.state = SDL_APPACTIVE;
-        active.active.gain = event.window.event == SDL_WINDOWEVENT_SHOWN;
-        return true;
+        event.active.state = SDL_APPACTIVE;
+        event.active.gain = change == SDL_WINDOWEVENT_SHOWN;
+        break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
     case SDL_WINDOWEVENT_FOCUS_LOST:
-        active.active.state = SDL_APPINPUTFOCUS;
-        active.active.gain = event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
-        return true;
+        event.active.state = SDL_APPINPUTFOCUS;
+        event.active.gain = change == SDL_WINDOWEVENT_FOCUS_GAINED;
+        break;
     default:
         return false;
     }
+    event.type = SDL_ACTIVEEVENT;
+    return true;
 }
 
 // The browser's SDL fills a key's unicode with its symbol where the key
@@ -54,12 +55,7 @@ bool PollEvent(SDL_Event& event)
         if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
             MendUnicode(event.key);
         }
-        if (event.type != SDL_WINDOWEVENT) {
-            return true;
-        }
-        SDL_Event active;
-        if (TakeActivity(event, active)) {
-            event = active;
+        if (event.type != SDL_WINDOWEVENT || TakeActivity(event)) {
             return true;
         }
     }
@@ -83,7 +79,10 @@ void TurnsOfOneFrame()
 
 void RunEventLoop()
 {
-    BeginEventLoop();
+    // The page's one loop begins with the keys as the program starts, none
+    // down: clearing them once more (BeginEventLoop) would bring the C
+    // library's memset onto the page for nothing.
+    //
     // Frames wait for the display as the browser's always do; a swap
     // interval of n draws on every n-th.
     emscripten_set_main_loop(TurnsOfOneFrame, 0, false);

@@ -1,12 +1,15 @@
 #!/usr/bin/python3
 """The web benchmark, side by side in one headless Chromium: vantrel's page
 against a raw WebGL page that clears the same canvas on every animation
-frame, Emscripten's own GLFW port doing the same, and a bare SDL 1.2
-program built with the skeleton's flags.
+frame, Emscripten's own GLFW port doing the same, a bare SDL 1.2
+program built with the skeleton's flags and a minimal Emscripten program
+on WebGL alone.
 
 web_bench.py --build BUILD [--rounds N] [--window SECONDS] prints four
 figures: frames per second against the raw page, time from navigation to
-the first frame against it and against the GLFW peer, bytes sent
+the first frame against it and against the GLFW peer (and, against the
+raw page, the bare program's and a minimal Emscripten program's: the
+floors of an SDL program and of any), bytes sent
 (compressed as a server would) against the bare program, and frames drawn
 while the page is hidden."""
 
@@ -40,6 +43,7 @@ PAGES = {
     'raw WebGL': 'bench/web/raw_webgl.html',
     'GLFW port': 'bench/web/bench-peer-glfw.html',
     'bare SDL 1.2': 'bench/web/bench-bare-sdl.html',
+    'bare Emscripten': 'bench/web/bench-bare-webgl.html',
 }
 
 
@@ -123,6 +127,9 @@ def main():
           'GLFW port %.1f ms: %.2fx (below 1)' % (
               median['vantrel'], median['raw WebGL'], median['vantrel'] / median['raw WebGL'],
               median['GLFW port'], median['vantrel'] / median['GLFW port']))
+    print('the floors, against the raw page: bare SDL 1.2 %.1f ms: %.2fx; bare Emscripten %.1f ms: %.2fx' % (
+        median['bare SDL 1.2'], median['bare SDL 1.2'] / median['raw WebGL'],
+        median['bare Emscripten'], median['bare Emscripten'] / median['raw WebGL']))
     print('bytes sent: vantrel %d, bare SDL 1.2 %d: %.3fx (at most 1.10x)' % (
         sent['vantrel'], sent['bare SDL 1.2'], sent['vantrel'] / sent['bare SDL 1.2']))
     print('frames drawn while hidden: %d (0)' % hidden)

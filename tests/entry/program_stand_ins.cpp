@@ -136,6 +136,12 @@ int StartSdlVideo(bool takesText)
     return startSdlVideoResult;
 }
 
+// As the desktop's platform registers it.
+void QuitSdlAtExit()
+{
+    atexit(SDL_Quit);
+}
+
 // The watch on the start is the real program's: its signals and bound
 // have no place in a run on the fake.
 void WatchStart() {}

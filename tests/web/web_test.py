@@ -171,6 +171,21 @@ def TheDeclaredSettingsAreWebGlsContextAttributes(page):
 
 
 @Case
+def ARunsOwnSettingsAreWebGlsContextAttributes(page):
+    # The page makes the declared window's context as it loads; a run that
+    # asks for another gets that one, on the page's canvas, drawn and
+    # taking the keys.
+    page.Open('vantrel-web-probe', '?depth')
+    got = page.Value('(a => [a.depth, a.antialias])(Module.canvas.getContext("webgl").'
+                     'getContextAttributes())')
+    assert got == [True, False], got
+    assert page.Value('document.getElementById("canvas") === Module.canvas && '
+                      'document.activeElement === Module.canvas')
+    page.Key('a')
+    page.AwaitLine('key down 97 text 97')
+
+
+@Case
 def SquareIsAmberCentredAndSquareAtEveryShape(page):
     page.Open('vantrel-square')
     for width, height, ratio in [(640, 480, 1), (900, 300, 1), (300, 700, 1), (500, 400, 2)]:
@@ -224,6 +239,34 @@ def EscapeRunsStopApp(page):
     page.Key('Escape')
     page.Await('window.vantrelExitStatus === 0', 'end with status 0')
     assert 'stopped' in page.Console(), page.Console()
+
+
+# What the program prints, the lines the page keeps off the console too.
+PRINTED = '''
+window.vantrelPrinted = [];
+(function () {
+  var module;
+  Object.defineProperty(window, 'Module', {configurable: true, get: function () { return module; },
+    set: function (value) {
+      if (value === module) return;
+      module = value;
+      var print = value.print;
+      value.print = function (line) { window.vantrelPrinted.push(line); return print(line); };
+    }});
+})();
+'''
+
+
+@Case
+def SdlQuitRunsAtTheEnd(page):
+    page.tab.Call('Page.addScriptToEvaluateOnNewDocument', source=PRINTED)
+    page.Open('vantrel-web-probe')
+    page.Key('Escape')
+    page.Await('window.vantrelExitStatus === 0', 'end with status 0')
+    # The browser's SDL tells of its SDL_Quit on standard output.
+    page.Await('window.vantrelPrinted.includes("SDL_Quit called (and ignored)")', 'SDL_Quit')
+    printed = page.Value('window.vantrelPrinted')
+    assert printed.index('stopped') < printed.index('SDL_Quit called (and ignored)'), printed
 
 
 @Case
@@ -384,7 +427,8 @@ def SdlErrorTextIsFormattedAsSdlDoes(page):
     page.Open('vantrel-web-probe', '?errors')
     # Widths and flags are left out, as SDL 1.2 leaves them.
     for text in ['text, -42, 7, 4000000000, (null)', 'ff FF 10 z 0x0 %',
-                 '1.500000 -3.142 1000.0 7', '12|ab|-9000000000|70000|4|44']:
+                 '1.500000 -3.142 1000.0 7', '12|ab|-9000000000|70000|4|44',
+                 '123456789012.345001|10000000000000000000.00']:
         page.AwaitLine('error text: ' + text)
 
 

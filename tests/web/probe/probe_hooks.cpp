@@ -2,9 +2,11 @@
 // console) what its hooks see; with "slow" among its arguments it takes
 // 150 ms over each frame, with "errors" it tells the error texts SDL makes
 // of a few formats, with "swap2" it sets a swap interval of 2, with
-// "madeup" it pushes a key-down and a key-up of its own, and with
+// "madeup" it pushes a key-down and a key-up of its own, with
 // "extensions=WAY" it reaches an extension of the context before anything
-// else does, in one of the ways a program can.
+// else does, in one of the ways a program can, and with "depth" its run
+// asks for a depth buffer and no multisampling, the other way round from
+// its declaration.
 #include <vantrel/vantrel.h>
 
 #define GL_GLEXT_PROTOTYPES
@@ -31,6 +33,9 @@ void TellErrorTexts()
     SDL_SetError("%f %.3f %.1f %.0f", 1.5, -3.14159, 1e3, 7.25);
     printf("error text: %s\n", SDL_GetError());
     SDL_SetError("%5d|%-3s|%lld|%lu|%zu|%hhu", 12, "ab", -9000000000LL, 70000ul, sizeof(int), 300);
+    printf("error text: %s\n", SDL_GetError());
+    // The double's exact value rounded, at any size, as C writes it.
+    SDL_SetError("%f|%.2f", 123456789012.345, 1e19);
     printf("error text: %s\n", SDL_GetError());
 }
 
@@ -70,6 +75,17 @@ bool ExtensionWorks(const char* way)
 }
 
 } // namespace
+
+int ConfigureProgram(int argc, char** argv, VantrelSettings* settings)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "depth") == 0) {
+            settings->depthBits = 16;
+            settings->samples = 0;
+        }
+    }
+    return VANTREL_RUN;
+}
 
 bool PrepareGl()
 {
