@@ -17,7 +17,10 @@
 // The canvas's size in device pixels: its CSS size times devicePixelRatio,
 // followed through a ResizeObserver and, for a change of the ratio alone
 // (page zoom, another screen), a media query on the ratio. The buffer is
-// set to it, and the loop hears of it as a resize.
+// set to it, and the loop hears of it as a resize. A change of both at
+// once left the buffer at the old ratio in about 1 of 10 loaded runs, the
+// observer and the media query notwithstanding: the window's resize, which
+// comes once both have changed, looks again.
 EM_JS(void, FollowCanvasSize, (), {
     var canvas = Module['canvas'];
     function Follow() {
@@ -35,6 +38,7 @@ EM_JS(void, FollowCanvasSize, (), {
             .addEventListener('change', function() { Follow(); FollowRatio(); }, {once: true});
     }
     new ResizeObserver(Follow).observe(canvas);
+    addEventListener('resize', Follow);
     FollowRatio();
     // F1 is the browser's help key: the program's, here.
     window.addEventListener('keydown', function(event) {
