@@ -21,6 +21,8 @@ extern std::string libraryPath;
 extern std::string leakSuppressions;
 // False (--leak-check off) runs a sanitizer build without its leak check.
 extern bool leakCheck;
+// Whether the program under test is a sanitizer build.
+bool Sanitized();
 
 // The program's command line: its path and its own arguments.
 std::vector<std::string> ProgramCommand();

@@ -251,11 +251,6 @@ TEST_P(HangingStart, EndsAtOnceOnCtrlCOrSigterm)
 INSTANTIATE_TEST_SUITE_P(OnDesktop, HangingStart, testing::ValuesIn(hangs),
                          [](const testing::TestParamInfo<Hang>& info) { return info.param.name; });
 
-bool Sanitized()
-{
-    return !leakSuppressions.empty() || !leakCheck;
-}
-
 // A start slow only because it works, as one on a loaded machine is, for
 // longer than the bound: not a display that does not answer. Its window
 // opens, and it quits as ever.
