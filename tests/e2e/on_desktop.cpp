@@ -27,9 +27,12 @@ const Milliseconds exitBound(10000);
 // median 20 to 40 ms, 99th percentile 0.2 to 0.41 s, slowest 1.19 s; at a
 // load of 42 to 63, median 24 to 53 ms, 99th percentile 0.43 to 0.91 s,
 // slowest 2.18 s. In whole-suite runs at twice as many jobs as cores, one
-// end in 1,500 took 2.03 s. A program deaf to the loss never ends by
-// itself: 5 s, over twice the slowest, fails it and spares a loaded machine.
-const Milliseconds lostServerBound(5000);
+// end in 1,500 took 2.03 s; with the sanitizer and web suites looping on
+// the other cores beside, and each program drawing on llvmpipe's threads
+// on every core, the slowest ends were 5.3 s, and 6.4 s for a sanitizer
+// build. A program deaf to the loss never ends by itself: 10 s fails it and
+// spares a loaded machine.
+const Milliseconds lostServerBound(10000);
 std::string caption = "Vantrel 0";
 bool captionChanges = false;
 bool quiet = false;
@@ -264,18 +267,15 @@ void OnDesktop::ExpectEndsPromptlyWhenTheXServerDies()
     const auto killed = std::chrono::steady_clock::now();
     // Waited for longer than the bound, so that a failure tells a program
     // that never heard of the loss from one slow to end on a loaded machine.
-    ASSERT_TRUE(WaitForExit(program, exitBound))
-        << "still running " << exitBound.count() << " ms after the X server died, "
+    const Milliseconds wait = 2 * lostServerBound;
+    ASSERT_TRUE(WaitForExit(program, wait))
+        << "still running " << wait.count() << " ms after the X server died, "
         << CpuSeconds(program.pid) << " CPU seconds used";
     const auto taken =
         std::chrono::duration_cast<Milliseconds>(std::chrono::steady_clock::now() - killed);
     std::cout << "ended " << taken.count() << " ms after the X server was killed" << std::endl;
-    // A sanitizer build is slower at everything: under twice its cores'
-    // load it took 6 s, the line printed, and only the wait tells there.
-    if (!Sanitized()) {
-        EXPECT_LE(taken, lostServerBound) << "ended only " << taken.count()
-                                          << " ms after the X server died";
-    }
+    EXPECT_LE(taken, lostServerBound) << "ended only " << taken.count()
+                                      << " ms after the X server died";
     EXPECT_EQ(program.status, 1) << "signal " << program.signal;
 }
 
