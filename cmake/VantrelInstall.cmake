@@ -31,6 +31,11 @@ install(FILES ${PROJECT_BINARY_DIR}/vantrelConfig.cmake
     ${PROJECT_SOURCE_DIR}/cmake/VantrelProgram.cmake ${PROJECT_SOURCE_DIR}/cmake/VantrelTestKit.cmake
     ${PROJECT_SOURCE_DIR}/cmake/vantrel_page.html.in
     DESTINATION ${vantrel_config_dir})
+if(VANTREL_PLATFORM STREQUAL "web")
+    # The skeleton's script for Emscripten's link (display/web_file_system.js).
+    install(FILES ${PROJECT_SOURCE_DIR}/display/web_file_system.js
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/vantrel)
+endif()
 
 # For builds without CMake: pkg-config --cflags --libs vantrel. The prefix
 # is the one given at install time (cmake --install --prefix), read then;

@@ -433,6 +433,13 @@ def SdlErrorTextIsFormattedAsSdlDoes(page):
 
 
 @Case
+def AProgramsFilesAreWrittenAndRead(page):
+    # The file system is on the page of a program that uses files.
+    page.Open('vantrel-web-probe', '?files')
+    page.AwaitLine('file: written and read back')
+
+
+@Case
 def EveryWayToAnExtensionFindsItWorking(page):
     # Each on a page of its own, as the first use of the context's
     # extensions: reading them, asking for one, calling an extension's

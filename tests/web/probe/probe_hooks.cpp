@@ -4,9 +4,9 @@
 // of a few formats, with "swap2" it sets a swap interval of 2, with
 // "madeup" it pushes a key-down and a key-up of its own, with
 // "extensions=WAY" it reaches an extension of the context before anything
-// else does, in one of the ways a program can, and with "depth" its run
-// asks for a depth buffer and no multisampling, the other way round from
-// its declaration.
+// else does, in one of the ways a program can, with "files" it writes a
+// file and reads it back, and with "depth" its run asks for a depth buffer
+// and no multisampling, the other way round from its declaration.
 #include <vantrel/vantrel.h>
 
 #define GL_GLEXT_PROTOTYPES
@@ -18,6 +18,8 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -74,6 +76,17 @@ bool ExtensionWorks(const char* way)
     return FloatTextureUploads();
 }
 
+// Told as "file: ..." with what it read back.
+void TellFileReadBack()
+{
+    const char* path = "/tmp/probe.txt";
+    std::ofstream(path) << "written and read back\n";
+    std::string text = "nothing";
+    std::ifstream read(path);
+    std::getline(read, text);
+    printf("file: %s\n", text.c_str());
+}
+
 } // namespace
 
 int ConfigureProgram(int argc, char** argv, VantrelSettings* settings)
@@ -116,6 +129,9 @@ bool StartApp()
             SDL_PushEvent(&event);
             event.type = SDL_KEYUP;
             SDL_PushEvent(&event);
+        }
+        if (std::strcmp(programArgv[i], "files") == 0) {
+            TellFileReadBack();
         }
         if (std::strcmp(programArgv[i], "swap2") == 0) {
             printf("swap interval %d\n", SetSwapInterval(2));
