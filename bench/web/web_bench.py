@@ -38,6 +38,9 @@ window.benchFirstFrame = null;
 })();
 '''
 
+# How long the blank page is left before each page is opened.
+SETTLE = 0.5
+
 PAGES = {
     'vantrel': 'vantrel.html',
     'raw WebGL': 'bench/web/raw_webgl.html',
@@ -49,10 +52,14 @@ PAGES = {
 
 def Open(tab, root, page):
     # From a blank page each time: a navigation's time includes unloading
-    # the page before, and each page would pay for another's.
+    # the page before, and each page would pay for another's. The browser
+    # goes on ending the page before for a while after the blank page is
+    # in: a page opened at once paid for that, and the more for an
+    # Emscripten page before it, left just after its first frame.
     tab.Call('Page.navigate', url='about:blank')
     while tab.Evaluate('location.href + document.readyState') != 'about:blankcomplete':
         time.sleep(0.02)
+    time.sleep(SETTLE)
     tab.Call('Page.navigate', url=root + page)
     deadline = time.monotonic() + 30
     while time.monotonic() < deadline:
@@ -110,8 +117,11 @@ def main():
         first = {name: [] for name in PAGES}
         fps = {name: [] for name in ('vantrel', 'raw WebGL')}
         with browser.Served(options.build) as root:
-            for _ in range(options.rounds):
-                for name, page in PAGES.items():
+            # Each round in another order, so that no page always follows
+            # the same one.
+            order = list(PAGES.items())
+            for turn in range(options.rounds):
+                for name, page in order[turn % len(order):] + order[:turn % len(order)]:
                     first[name].append(Open(tab, root, page))
                     if name in fps:
                         fps[name].append(FramesPerSecond(tab, options.window))
