@@ -135,8 +135,7 @@ extern const bool fullscreenChangesMode = ${cxx_FULLSCREEN_CHANGES_MODE};
         if(arg_LEGACY_GL)
             target_link_options(${name} PRIVATE -sLEGACY_GL_EMULATION=1)
         endif()
-        vantrel_write_page(${name} "${arg_CAPTION}" CONTEXT ${arg_WIDTH} ${arg_HEIGHT} ${arg_DEPTH_BITS}
-            ${arg_STENCIL_BITS} ${arg_ALPHA_BITS} ${arg_SAMPLES})
+        vantrel_write_page(${name} "${arg_CAPTION}")
     endif()
     # Where the program is and what its window is called, for scripts/run.
     file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/programs/${name}
@@ -152,30 +151,11 @@ extern const bool fullscreenChangesMode = ${cxx_FULLSCREEN_CHANGES_MODE};
 endfunction()
 
 # The page that shows program NAME, with CAPTION as its title, beside the
-# program's script. With CONTEXT width height depth stencil alpha samples
-# (the window an SDL program declares, in pixels and bits), the page makes
-# that window's WebGL context on its canvas as it loads, for the browser's
-# SDL to find there.
+# program's script. The browser's SDL makes the WebGL context as the
+# program opens its window, and the page leaves it to it: made as the page
+# loads, the context held the page's thread while the script and the
+# WebAssembly came in, and their handling waited until after it.
 function(vantrel_write_page name caption)
-    cmake_parse_arguments(PARSE_ARGV 2 page "" "" "CONTEXT")
-    set(page_canvas_size "")
-    set(page_context null)
-    if(page_CONTEXT)
-        list(POP_FRONT page_CONTEXT width height depth stencil alpha samples)
-        set(page_canvas_size " width=\"${width}\" height=\"${height}\"")
-        # As the browser's SDL asks for them (SDL_SetVideoMode).
-        set(attributes alpha ${alpha} depth ${depth} stencil ${stencil} antialias ${samples})
-        set(page_context "{")
-        while(attributes)
-            list(POP_FRONT attributes attribute bits)
-            set(wanted false)
-            if(bits GREATER 0 AND NOT (attribute STREQUAL "antialias" AND bits EQUAL 1))
-                set(wanted true)
-            endif()
-            string(APPEND page_context "${attribute}: ${wanted}, ")
-        endwhile()
-        string(REGEX REPLACE ", $" "}" page_context "${page_context}")
-    endif()
     set_target_properties(${name} PROPERTIES SUFFIX ".js")
     set(page_title "${caption}")
     foreach(pair "&;&amp;" "<;&lt;" ">;&gt;" "\";&quot;")

@@ -94,18 +94,6 @@ EM_JS(void, EnableGlExtensionsOnFirstUse, (), {
     };
 });
 
-// The page made the context of the declared window on its canvas
-// (cmake/vantrel_page.html.in): for a run that asks for another, the canvas
-// is given up for a copy of it without a context, on which the browser's
-// SDL makes the one asked for.
-EM_JS(void, LeaveDeclaredContext, (), {
-    if (!Module['declaredContext']) return;
-    var canvas = Module['canvas'];
-    Module['canvas'] = canvas.cloneNode(false);
-    canvas.replaceWith(Module['canvas']);
-    Module['canvas'].focus();
-});
-
 // The browser's SDL peeks at nothing (its SDL_PeepEvents takes events off
 // the queue and throws at SDL_PEEKEVENT): its queue is read here instead,
 // the browser's key-ups by the symbol its SDL makes of them, and the
@@ -156,25 +144,9 @@ int StartSdlVideo(bool /*takesText*/)
     return SDL_InitSubSystem(SDL_INIT_VIDEO);
 }
 
-namespace {
-
-// Whether the browser's SDL asks the same WebGL context for both (its
-// antialias is more than one sample).
-bool SameContext(const VantrelSettings& one, const VantrelSettings& other)
-{
-    return (one.depthBits > 0) == (other.depthBits > 0) &&
-           (one.stencilBits > 0) == (other.stencilBits > 0) &&
-           (one.alphaBits > 0) == (other.alphaBits > 0) && (one.samples > 1) == (other.samples > 1);
-}
-
-} // namespace
-
 void BeforeWindowOpens()
 {
     EnableGlExtensionsOnFirstUse();
-    if (!SameContext(settings, declaredSettings)) {
-        LeaveDeclaredContext();
-    }
 }
 
 bool WindowHasGlContext()

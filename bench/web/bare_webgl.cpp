@@ -1,8 +1,8 @@
 // A minimal Emscripten program: WebGL through Emscripten's own HTML5 API,
 // without SDL, its canvas cleared to black at once and then on every
-// animation frame. Its page makes the context as vantrel's does, so that
-// what it takes over the raw page is Emscripten's runtime alone: the floor
-// of any program built with it.
+// animation frame, on a page of vantrel's, so that what it takes over the
+// raw page is Emscripten's runtime alone: the floor of any program built
+// with it.
 #include <GLES2/gl2.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -20,6 +20,8 @@ int main()
     attributes.antialias = false;
     // Nothing but its clears: no extension to enable, one getExtension each.
     attributes.enableExtensionsByDefault = false;
+    // The raw page's size, which the page's canvas does not have.
+    emscripten_set_canvas_element_size("#canvas", 640, 480);
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context("#canvas", &attributes);
     if (context <= 0) {
         return 1;

@@ -172,9 +172,8 @@ def TheDeclaredSettingsAreWebGlsContextAttributes(page):
 
 @Case
 def ARunsOwnSettingsAreWebGlsContextAttributes(page):
-    # The page makes the declared window's context as it loads; a run that
-    # asks for another gets that one, on the page's canvas, drawn and
-    # taking the keys.
+    # A run that asks for other settings than its declaration gets them,
+    # on the page's canvas, drawn and taking the keys.
     page.Open('vantrel-web-probe', '?depth')
     got = page.Value('(a => [a.depth, a.antialias])(Module.canvas.getContext("webgl").'
                      'getContextAttributes())')
