@@ -285,38 +285,47 @@ pid_t LockOwner(const std::string& path)
     return end != text.c_str() && pid > 0 ? static_cast<pid_t>(pid) : -1;
 }
 
-// True when a server accepts connections on the socket at `path`.
-bool Listening(const std::string& path)
+// A connection to the socket at `path`, or -1 where nothing accepts one.
+int ConnectUnix(const std::string& path)
 {
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        return -1;
+    }
     sockaddr_un address = {};
     address.sun_family = AF_UNIX;
     strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-    const bool accepted =
-        fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    if (fd >= 0) {
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
         close(fd);
+        return -1;
     }
-    return accepted;
+    return fd;
+}
+
+// True when a server accepts connections on the socket at `path`.
+bool Listening(const std::string& path)
+{
+    const int fd = ConnectUnix(path);
+    if (fd < 0) {
+        return false;
+    }
+    close(fd);
+    return true;
 }
 
 } // namespace
 
 bool XServerAnswers(const std::string& display, Milliseconds bound)
 {
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = ConnectUnix(DisplaySocketPath(display));
     if (fd < 0) {
         return false;
     }
-    sockaddr_un address = {};
-    address.sun_family = AF_UNIX;
-    strncpy(address.sun_path, DisplaySocketPath(display).c_str(), sizeof address.sun_path - 1);
     // A connection's setup with no authorisation, least significant byte
     // first, protocol 11.0: a refusal is as much the server's answer as a
     // welcome.
     const unsigned char setup[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    bool answered = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-                    write(fd, setup, sizeof setup) == static_cast<ssize_t>(sizeof setup);
+    bool answered = write(fd, setup, sizeof setup) == static_cast<ssize_t>(sizeof setup);
     if (answered) {
         pollfd readable = {fd, POLLIN, 0};
         unsigned char status = 0;

@@ -168,30 +168,28 @@ double CpuSeconds(pid_t pid)
 
 namespace {
 
-long StatusField(const std::string& path, const std::string& field)
+// A field of a /proc status file's text as it stands there, spaces
+// trimmed; "?" where the file has none.
+std::string FieldOf(const std::string& status, const std::string& field)
 {
-    std::ifstream status(path);
+    std::istringstream lines(status);
     std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field, 0) == 0) {
-            return std::stol(line.substr(field.size()));
-        }
-    }
-    return -1;
-}
-
-// A field of a /proc status file as it stands there, spaces trimmed.
-std::string StatusText(const std::string& path, const std::string& field)
-{
-    std::ifstream status(path);
-    std::string line;
-    while (std::getline(status, line)) {
+    while (std::getline(lines, line)) {
         if (line.rfind(field, 0) == 0) {
             const size_t start = line.find_first_not_of(" \t", field.size());
             return start == std::string::npos ? "" : line.substr(start);
         }
     }
     return "?";
+}
+
+// A field of a /proc status file that is a number; -1 where there is none.
+long StatusField(const std::string& path, const std::string& field)
+{
+    const std::string text = FieldOf(ReadFile(path), field);
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    return end != text.c_str() ? value : -1;
 }
 
 } // namespace
@@ -301,9 +299,10 @@ std::string ThreadStates(pid_t pid)
         std::string call = ReadFile(task + "/syscall");
         name.erase(name.find_last_not_of('\n') + 1);
         call.erase(call.find_last_not_of('\n') + 1);
-        const std::string signals = "pending " + StatusText(task + "/status", "SigPnd:") +
-                                    " blocked " + StatusText(task + "/status", "SigBlk:");
-        const std::string state = StatusText(task + "/status", "State:");
+        const std::string status = ReadFile(task + "/status");
+        const std::string signals =
+            "pending " + FieldOf(status, "SigPnd:") + " blocked " + FieldOf(status, "SigBlk:");
+        const std::string state = FieldOf(status, "State:");
         std::string kind = name;
         const auto digit = [](unsigned char c) { return std::isdigit(c) != 0; };
         kind.erase(std::remove_if(kind.begin(), kind.end(), digit), kind.end());
@@ -316,7 +315,7 @@ std::string ThreadStates(pid_t pid)
     closedir(folder);
     std::ostringstream states;
     states << "process-wide pending signals "
-           << StatusText("/proc/" + std::to_string(pid) + "/status", "ShdPnd:") << "\n";
+           << FieldOf(ReadFile("/proc/" + std::to_string(pid) + "/status"), "ShdPnd:") << "\n";
     for (const auto& [kind, line] : told) {
         const int more = alike[kind] - 1;
         states << line << (more > 0 ? " (and " + std::to_string(more) + " alike)" : "") << "\n";
