@@ -2,10 +2,11 @@
 // onto every page, whether the program touches a file or not: some 43 KB of
 // script, and its start, on the page's thread, before the first frame. Here
 // the file system comes with what uses it instead: the C library's files
-// and streams (fopen, printf) and SDL's own loading of images and sounds
-// ask for it themselves, and so, from here on, does every function of
-// Emscripten's that reaches into it without saying so (such as
-// emscripten_run_preload_plugins), which SDL's bringing it used to cover.
+// (fopen, C++'s file streams; printf alone needs none) and SDL's own
+// loading of images and sounds ask for it themselves, and so, from here
+// on, does every function of Emscripten's that reaches into it without
+// saying so (such as emscripten_run_preload_plugins), which SDL's bringing
+// it used to cover.
 // A program's own script that uses it (EM_JS, EM_ASM, a file package loaded
 // on its own) links with -sFORCE_FILESYSTEM=1, as on any Emscripten page.
 (function () {
