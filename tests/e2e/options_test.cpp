@@ -247,11 +247,16 @@ TEST_F(OnDesktop, OpensWithoutAFrameWhenItsOptionSaysSo)
 }
 
 // SDL makes a quit of SIGTERM as of a close: where the program takes the
-// close, the signal still ends it.
+// close, the signal still ends it. Sent once StartApp has returned: the
+// window shows before its start has ended, and a signal taken while the
+// window opens ends the start at once, with no StartApp and so no quit.
 TEST_F(OnDesktop, SigtermEndsAProgramThatTakesTheClose)
 {
     Launch({"-takes"});
     ASSERT_TRUE(AwaitWindow());
+    ASSERT_TRUE(WaitUntil([&] { return CountLines(ReadFile(program.outputPath), "drawable") == 1; },
+                          changeBound))
+        << "StartApp did not return:\n" << ReadFile(program.outputPath);
     SignalProcess(program.pid, SIGTERM);
     ASSERT_TRUE(WaitForExit(program, exitBound)) << "the program did not end";
     EXPECT_EQ(program.status, 0);

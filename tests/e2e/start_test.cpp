@@ -317,8 +317,13 @@ TEST_F(OnDesktop, EndsOnSigtermWhileASwapNeverReturns)
 {
     LaunchPreloading("libstuck_frames.so");
     ASSERT_TRUE(AwaitWindow());
-    // Stuck by now: the module lets a few frames through, then no more.
-    std::this_thread::sleep_for(Milliseconds(1000));
+    // The module lets a few frames through, then holds the next swap. Not
+    // before it says so: the window shows before its start has ended, and
+    // a signal taken while the window opens ends the start at once.
+    ASSERT_TRUE(WaitUntil(
+        [&] { return ReadFile(program.errorPath).find("this swap never returns") != std::string::npos; },
+        changeBound))
+        << ReadFile(program.errorPath);
     ASSERT_TRUE(Running(program));
     ASSERT_GT(program.pid, 0);
     SignalProcess(program.pid, SIGTERM);

@@ -8,6 +8,9 @@ extern "C" void SDL_GL_SwapBuffers(void)
 {
     static int frames = 0;
     if (++frames > 5) {
+        // For the test, which signals the program only once it is held here.
+        static const char line[] = "stuck_frames: this swap never returns\n";
+        [[maybe_unused]] const ssize_t said = write(STDERR_FILENO, line, sizeof line - 1);
         for (;;) {
             pause();
         }
