@@ -117,6 +117,12 @@ def main():
         first = {name: [] for name in PAGES}
         fps = {name: [] for name in ('vantrel', 'raw WebGL')}
         with browser.Served(options.build) as root:
+            # Each page once first, uncounted: the first page a fresh
+            # browser opens pays for its start (450 to 850 ms here, against
+            # 50 to 105 for the page right after it), and round one would
+            # charge that to its first page.
+            for page in PAGES.values():
+                Open(tab, root, page)
             # Each round in another order, so that no page always follows
             # the same one.
             order = list(PAGES.items())
