@@ -32,8 +32,8 @@ install(FILES ${PROJECT_BINARY_DIR}/vantrelConfig.cmake
     ${PROJECT_SOURCE_DIR}/cmake/vantrel_page.html.in
     DESTINATION ${vantrel_config_dir})
 if(VANTREL_PLATFORM STREQUAL "web")
-    # The skeleton's script for Emscripten's link (display/web_file_system.js).
-    install(FILES ${PROJECT_SOURCE_DIR}/display/web_file_system.js
+    # The skeleton's script for Emscripten's link (platform/web/web_file_system.js).
+    install(FILES ${PROJECT_SOURCE_DIR}/platform/web/web_file_system.js
         DESTINATION ${CMAKE_INSTALL_DATADIR}/vantrel)
 endif()
 
@@ -45,7 +45,7 @@ endif()
 # wrote the same file, and configure_file's temporary file of one was gone
 # under the other. The web's libraries come with emcc: there is no
 # pkg-config there.
-if(VANTREL_PLATFORM STREQUAL "desktop")
+if(VANTREL_PLATFORM STREQUAL "linux")
     install(CODE "
         set(CMAKE_INSTALL_LIBDIR ${CMAKE_INSTALL_LIBDIR})
         set(CMAKE_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR})

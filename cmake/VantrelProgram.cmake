@@ -62,55 +62,83 @@ function(vantrel_add_program name)
     if(NOT arg_SOURCES)
         message(FATAL_ERROR "vantrel_add_program(${name}): no hook SOURCES given")
     endif()
-    set(defaults CAPTION "${name}" WIDTH 640 HEIGHT 480 DEPTH_BITS 16 STENCIL_BITS 0 ALPHA_BITS 0
-        SAMPLES 0 SWAP_INTERVAL 0 STEREO ON)
-    while(defaults)
-        list(POP_FRONT defaults setting default)
-        if(NOT DEFINED arg_${setting})
-            set(arg_${setting} "${default}")
-        endif()
-    endwhile()
-    foreach(setting WIDTH HEIGHT DEPTH_BITS STENCIL_BITS ALPHA_BITS SAMPLES SWAP_INTERVAL)
-        if(NOT arg_${setting} MATCHES "^[0-9]+$")
-            message(FATAL_ERROR
-                "vantrel_add_program(${name}): ${setting} is a whole number, not '${arg_${setting}}'")
-        endif()
-    endforeach()
-    if(arg_WIDTH EQUAL 0 OR arg_HEIGHT EQUAL 0)
-        message(FATAL_ERROR "vantrel_add_program(${name}): a window is at least 1x1")
+    # What the program declared, over the defaults (SetDefaultSettings in
+    # core/settings.cpp): each keyword given, as C++ spells it. The caption
+    # is the program's name where none is given; the size is kept on the
+    # target for scripts/run and the test kit.
+    if(NOT DEFINED arg_CAPTION)
+        set(arg_CAPTION "${name}")
     endif()
-    # As C++ spells them.
-    foreach(switch STEREO TEXT_INPUT FULLSCREEN BORDERLESS FULLSCREEN_CHANGES_MODE)
-        if(arg_${switch})
-            set(cxx_${switch} true)
-        else()
-            set(cxx_${switch} false)
-        endif()
-    endforeach()
-
-    # The caption as a C string literal.
     string(REPLACE "\\" "\\\\" literal "${arg_CAPTION}")
     string(REPLACE "\"" "\\\"" literal "${literal}")
+    set(declared "    into.caption = \"${literal}\";\n")
+    foreach(setting WIDTH:width HEIGHT:height DEPTH_BITS:depthBits STENCIL_BITS:stencilBits
+            ALPHA_BITS:alphaBits SAMPLES:samples SWAP_INTERVAL:swapInterval)
+        string(REPLACE ":" ";" setting ${setting})
+        list(GET setting 0 keyword)
+        list(GET setting 1 field)
+        if(NOT DEFINED arg_${keyword})
+            continue()
+        endif()
+        if(NOT arg_${keyword} MATCHES "^[0-9]+$")
+            message(FATAL_ERROR
+                "vantrel_add_program(${name}): ${keyword} is a whole number, not '${arg_${keyword}}'")
+        endif()
+        string(APPEND declared "    into.${field} = ${arg_${keyword}};\n")
+    endforeach()
+    if((DEFINED arg_WIDTH AND arg_WIDTH EQUAL 0) OR (DEFINED arg_HEIGHT AND arg_HEIGHT EQUAL 0))
+        message(FATAL_ERROR "vantrel_add_program(${name}): a window is at least 1x1")
+    endif()
+    if(DEFINED arg_STEREO)
+        if(arg_STEREO)
+            string(APPEND declared "    into.stereo = true;\n")
+        else()
+            string(APPEND declared "    into.stereo = false;\n")
+        endif()
+    endif()
+    foreach(switch FULLSCREEN:fullscreen BORDERLESS:borderless TEXT_INPUT:takesText)
+        string(REPLACE ":" ";" switch ${switch})
+        list(GET switch 0 keyword)
+        list(GET switch 1 field)
+        if(arg_${keyword})
+            string(APPEND declared "    into.${field} = true;\n")
+        endif()
+    endforeach()
+    if(arg_FULLSCREEN_CHANGES_MODE)
+        set(changes_mode true)
+    else()
+        set(changes_mode false)
+    endif()
+
     set(settings_source ${CMAKE_CURRENT_BINARY_DIR}/${name}_settings.cpp)
     file(GENERATE OUTPUT ${settings_source} CONTENT
 "// The window of ${name}, as its vantrel_add_program declaration has it:
-// the defaults of each run's settings.
+// written over the defaults of each run's settings.
 #include <vantrel/vantrel.h>
 
 namespace vantrel {
 
-extern const VantrelSettings declaredSettings;
-extern const VantrelSettings declaredSettings = {
-    \"${literal}\", ${arg_WIDTH}, ${arg_HEIGHT},
-    ${arg_DEPTH_BITS}, ${arg_STENCIL_BITS}, ${arg_ALPHA_BITS}, ${arg_SAMPLES}, ${arg_SWAP_INTERVAL},
-    ${cxx_STEREO}, ${cxx_FULLSCREEN}, ${cxx_BORDERLESS}, ${cxx_TEXT_INPUT},
-    false, false, false, // the program takes neither Escape, F1 nor the close
-};
+void DeclareSettings(VantrelSettings& into);
+void DeclareSettings(VantrelSettings& into)
+{
+${declared}}
+
 extern const bool fullscreenChangesMode;
-extern const bool fullscreenChangesMode = ${cxx_FULLSCREEN_CHANGES_MODE};
+extern const bool fullscreenChangesMode = ${changes_mode};
 
 } // namespace vantrel
 ")
+
+    # The window's first size for scripts/run and the test kit, which look
+    # for it: as declared, or the default's (core/settings.cpp).
+    foreach(size WIDTH:640 HEIGHT:480)
+        string(REPLACE ":" ";" size ${size})
+        list(GET size 0 keyword)
+        list(GET size 1 default)
+        if(NOT DEFINED arg_${keyword})
+            set(arg_${keyword} ${default})
+        endif()
+    endforeach()
 
     add_executable(${name} ${arg_SOURCES} ${settings_source})
     target_link_libraries(${name} PRIVATE vantrel::skeleton)

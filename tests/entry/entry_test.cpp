@@ -1,7 +1,7 @@
 // The entry: start-up order, the fatal failures, and what does not matter.
 #include "program_stand_ins.h"
 
-#include "display/display.h"
+#include "core/display.h"
 
 #include "fake_platform/fake_platform.h"
 #include "support/child_process.h"
@@ -34,7 +34,7 @@ const std::string keyRepeat = "SDL_EnableKeyRepeat(500, 30)";
 const std::string configure = "ConfigureProgram(\"Declared\")";
 const std::string openWindow = "OpenVideoSurface, captioned \"Declared\"";
 const Calls normalRun = {
-    configure, "PrepareVideoDriver", sdlInit, sdlVideo, keyRepeat, openWindow,
+    configure, "PrepareStart", sdlInit, sdlVideo, keyRepeat, openWindow,
     "glewInit", "PrepareGl", "SetFirstViewport", "StartApp, flags set", "RunEventLoop", "StopApp",
     "SDL_Quit",
 };
@@ -93,9 +93,9 @@ Start Failing(void (*change)(Start&))
 
 class FatalStartUp : public testing::TestWithParam<Fatal> {};
 
-const Calls failedGlSetUp = {configure, "PrepareVideoDriver", sdlInit, sdlVideo, keyRepeat,
+const Calls failedGlSetUp = {configure, "PrepareStart", sdlInit, sdlVideo, keyRepeat,
                              openWindow, "glewInit", "PrepareGl", "SDL_Quit"};
-const Calls failedAppStart = {configure, "PrepareVideoDriver", sdlInit, sdlVideo, keyRepeat,
+const Calls failedAppStart = {configure, "PrepareStart", sdlInit, sdlVideo, keyRepeat,
                               openWindow, "glewInit", "PrepareGl", "SetFirstViewport",
                               "StartApp, flags set", "SDL_Quit"};
 
@@ -113,9 +113,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // Nothing to release yet: SDL_Quit is not registered.
         Fatal{"SdlDoesNotStart", Failing([](Start& s) { s.script.initResult = -1; }),
-              "Unable to open SDL: no video driver\n", {configure, "PrepareVideoDriver", sdlInit}},
+              "Unable to open SDL: no video driver\n", {configure, "PrepareStart", sdlInit}},
         Fatal{"SdlVideoDoesNotStart", Failing([](Start& s) { s.startSdlVideo = -1; }),
-              "Unable to open SDL: no video driver\n", {configure, "PrepareVideoDriver", sdlInit, sdlVideo}},
+              "Unable to open SDL: no video driver\n", {configure, "PrepareStart", sdlInit, sdlVideo}},
         // A hook that sets no error of its own is named instead of a text
         // that SDL was left with before it ran.
         Fatal{"GlSetUpFails", Failing([](Start& s) { s.prepareGl = false; }),

@@ -1,9 +1,8 @@
 #include "program_stand_ins.h"
 
-#include "display/display.h"
-#include "display/platform.h"
+#include "core/display.h"
+#include "core/platform.h"
 #include "fake_platform/fake_platform.h"
-#include "shell/shell.h"
 
 #include <GL/glew.h>
 
@@ -112,15 +111,23 @@ void StopApp()
 
 namespace vantrel {
 
-// As declared; a caption left out is null.
-VantrelSettings settings = {
-    "Declared", 640, 480, 16, 0, 0, 0, 0, true, false, false, false, false, false, false,
-};
+// As declared, over vantrel's own.
+VantrelSettings settings = [] {
+    VantrelSettings declared = {};
+    declared.caption = "Declared";
+    declared.width = 640;
+    declared.height = 480;
+    declared.depthBits = 16;
+    declared.stereo = true;
+    return declared;
+}();
 extern const bool fullscreenChangesMode = false;
 
-void PrepareVideoDriver()
+// The watch on the start is the real program's: its signals and bound
+// have no place in a run on the fake.
+void PrepareStart()
 {
-    fake::Record("PrepareVideoDriver");
+    fake::Record("PrepareStart");
     if (recordStreams) {
         fake::Record(std::string("standard streams: ") + StreamIs(0) + " " + StreamIs(1) + " " +
                      StreamIs(2));
@@ -140,16 +147,6 @@ int StartSdlVideo(bool takesText)
 void QuitSdlAtExit()
 {
     atexit(SDL_Quit);
-}
-
-// The watch on the start is the real program's: its signals and bound
-// have no place in a run on the fake.
-void WatchStart() {}
-void WatchStartDisplay() {}
-
-int StartSdlVideoWatched(bool takesText)
-{
-    return StartSdlVideo(takesText);
 }
 
 // The lines as the desktop's platform writes them, on standard output.

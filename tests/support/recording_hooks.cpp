@@ -2,7 +2,7 @@
 // called, so that the skeleton's tests hold whatever a program draws.
 // StartApp and StopApp are the skeleton's defaults. OnEvent, called for
 // every event, records only while recordingOnEvent is set (recording_hooks.h).
-#include "display/display.h"
+#include "core/display.h"
 
 #include "fake_platform/fake_platform.h"
 #include "support/recording_hooks.h"

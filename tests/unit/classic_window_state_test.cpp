@@ -1,6 +1,6 @@
 // The watch on the window's hidden state that the classic library needs.
-#include "display/desktop.h"
-#include "display/display.h"
+#include "platform/linux/linux.h"
+#include "core/display.h"
 
 #include "fake_platform/fake_platform.h"
 

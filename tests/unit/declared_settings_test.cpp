@@ -2,7 +2,7 @@
 // alpha buffers, multisampling, swap interval, no stereo and no frame it
 // asked for are what the skeleton asks SDL for, and its fullscreen changes
 // the mode where it asked for that.
-#include "display/display.h"
+#include "core/display.h"
 
 #include "fake_platform/fake_platform.h"
 #include "support/child_process.h"
@@ -18,9 +18,19 @@
 // over the library's own defaults.
 namespace vantrel {
 
-extern const VantrelSettings declaredSettings = {
-    "Declared", 720, 400, 24, 8, 8, 4, 1, false, false, true, false, false, false, false,
-};
+void DeclareSettings(VantrelSettings& into)
+{
+    into.caption = "Declared";
+    into.width = 720;
+    into.height = 400;
+    into.depthBits = 24;
+    into.stencilBits = 8;
+    into.alphaBits = 8;
+    into.samples = 4;
+    into.swapInterval = 1;
+    into.stereo = false;
+    into.borderless = true;
+}
 extern const bool fullscreenChangesMode = true;
 
 } // namespace vantrel

@@ -1,6 +1,6 @@
 // The hooks a program may leave out: a start that succeeds, and nothing
 // else done, whatever they are handed.
-#include "shell/shell.h"
+#include "core/platform.h"
 
 #include "fake_platform/fake_platform.h"
 

@@ -1,9 +1,9 @@
 // What the display does for the desktop it runs on: the classic library's
 // drawable after a resize, fullscreen where no window manager does it, and
 // the end after a protocol error.
-#include "display/desktop.h"
-#include "display/display.h"
-#include "display/platform.h"
+#include "platform/linux/linux.h"
+#include "core/display.h"
+#include "core/platform.h"
 
 #include "fake_platform/fake_platform.h"
 #include "support/child_process.h"

@@ -1,7 +1,7 @@
 // The video surface and the fullscreen switch.
-#include "display/desktop.h"
-#include "display/display.h"
-#include "display/platform.h"
+#include "platform/linux/linux.h"
+#include "core/display.h"
+#include "core/platform.h"
 
 #include "fake_platform/fake_platform.h"
 #include "support/child_process.h"

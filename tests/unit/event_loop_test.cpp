@@ -1,9 +1,8 @@
 // The event loop: dispatch, key handling, the quit request, and when it
 // draws or sleeps.
-#include "display/display.h"
-#include "display/platform.h"
-#include "shell/shell.h"
-#include "shell/start_watch.h"
+#include "core/display.h"
+#include "core/platform.h"
+#include "platform/posix/posix_start_watch.h"
 
 #include "fake_platform/fake_platform.h"
 #include "support/child_process.h"

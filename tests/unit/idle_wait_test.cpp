@@ -1,11 +1,10 @@
 // The wait while the window is inactive: when it sleeps in the kernel on
 // the X connection, what wakes it and what lets it sleep on, and where it
 // leaves the waiting to SDL.
-#include "display/desktop.h"
-#include "display/display.h"
-#include "display/wayland_connection.h"
-#include "display/platform.h"
-#include "shell/shell.h"
+#include "platform/linux/linux.h"
+#include "core/display.h"
+#include "platform/wayland/wayland_connection.h"
+#include "core/platform.h"
 
 #include "fake_platform/fake_platform.h"
 #include "support/child_process.h"

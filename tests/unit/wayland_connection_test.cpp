@@ -1,11 +1,10 @@
 // The driver choice on a Wayland desktop, and the quit that follows a lost
 // compositor.
-#include "display/desktop.h"
-#include "display/display.h"
-#include "display/platform.h"
-#include "display/wayland_connection.h"
-#include "shell/shell.h"
-#include "shell/start_watch.h"
+#include "platform/linux/linux.h"
+#include "core/display.h"
+#include "core/platform.h"
+#include "platform/wayland/wayland_connection.h"
+#include "platform/posix/posix_start_watch.h"
 
 #include "fake_platform/fake_platform.h"
 #include "support/child_process.h"

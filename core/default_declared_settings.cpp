@@ -1,0 +1,18 @@
+// The settings of a program built without vantrel_add_program (a
+// Makefile's, say): vantrel's own, with the program's name for a caption.
+// The source that vantrel_add_program generates declares a program's. One
+// default an object file: the linker takes it from the skeleton's library
+// only where the program declares none.
+#include "core/display.h"
+
+namespace vantrel {
+
+void DeclareSettings(VantrelSettings& /*into*/)
+{
+}
+
+// F1 keeps the monitor's mode. Beside the settings, since the generated
+// source defines both.
+extern const bool fullscreenChangesMode = false;
+
+} // namespace vantrel

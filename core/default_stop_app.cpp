@@ -1,0 +1,7 @@
+// The stop of a program that has none of its own: nothing to do. One default an object file: the linker takes it from the
+// skeleton's library only where the program defines none.
+#include <vantrel/vantrel.h>
+
+void StopApp()
+{
+}

@@ -1,0 +1,270 @@
+// The desktop as a platform: X11 and Wayland, on either SDL 1.2 library.
+// The two libraries share one ABI, so one binary runs on both, and which
+// one it runs on, and where SDL reaches the display, is known only at run
+// time: each entry chooses among the parts named for a window system or a
+// library.
+#include "core/platform.h"
+
+#include "platform/linux/linux.h"
+#include "platform/posix/posix_start_watch.h"
+#include "platform/sdl_classic/classic_resize.h"
+#include "platform/sdl_compat/compat_sdl2.h"
+#include "platform/wayland/wayland_connection.h"
+#include "platform/wayland/wayland_frame_watch.h"
+
+#include <GL/glew.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+
+#include <string>
+
+namespace vantrel {
+
+namespace {
+
+// The same mode at another size on the classic library, which starts the
+// keyboard afresh as it sets a mode. Success may leave an error text of the
+// library's own: the text the program last saw is put back, so that a
+// program that looks at SDL's error each frame sees none it did not cause.
+SDL_Surface* SetModeAgain(int width, int height, Uint32 flags)
+{
+    const std::string error = SDL_GetError();
+    SDL_Surface* surface = SetModeKeepingTheKeyboard(width, height, windowDepth, flags);
+    if (surface && error.empty()) {
+        SDL_ClearError();
+    } else if (surface) {
+        SDL_SetError("%s", error.c_str());
+    }
+    return surface;
+}
+
+// The drawable at the window's size: the classic library's own drawable is
+// a child window that only a new mode resizes, unless the window manager
+// has the window fullscreen.
+void SizeDrawable(SDL_Surface& surface, int& width, int& height)
+{
+    if (!LinkedToClassicSdl()) {
+        GiveSurfaceTheSize(surface, width, height);
+        return;
+    }
+    if (ResizeDrawableWhileFullscreen(surface, width, height)) {
+        GiveSurfaceTheSize(surface, width, height);
+        return;
+    }
+    const Uint32 flags = WindowFlags() | (surface.flags & SDL_FULLSCREEN);
+    if (SDL_Surface* resized = SetModeAgain(width, height, flags)) {
+        screen = resized;
+        width = resized->w;
+        height = resized->h;
+    }
+}
+
+// A size the window got with no event, asked before a frame: the classic
+// drawable resized alone already, or the drawable to size.
+void FollowBeforeFrame(bool resizedAlone, int width, int height)
+{
+    if (SDL_Surface* surface = SDL_GetVideoSurface()) {
+        if (resizedAlone) {
+            GiveSurfaceTheSize(*surface, width, height);
+        } else {
+            SizeDrawable(*surface, width, height);
+        }
+    }
+    GiveViewport(width, height);
+}
+
+} // namespace
+
+void PrepareStart()
+{
+    WatchStart();
+    PrepareVideoDriver();
+    WatchStartDisplay();
+}
+
+int StartSdlVideo(bool takesText)
+{
+    return StartSdlVideoWatched(takesText);
+}
+
+void QuitSdlAtExit()
+{
+    atexit(SDL_Quit);
+}
+
+void BeforeWindowOpens()
+{
+    WatchWindowOpening();
+    WatchWindowState();
+}
+
+bool TakeNewWindow(SDL_Surface* surface)
+{
+    // SDL answers no surface where it made no context.
+    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 0, 0, 0, 0));
+    return true;
+}
+
+void AfterWindowOpens()
+{
+    EndComposeTableSkip();
+    PlaceWindowOnOneMonitor();
+    WatchCompositor();
+    EndStartWatch();
+}
+
+bool SwitchPlatformFullscreen(SDL_Surface* surface)
+{
+    switch (NextFullscreenWay()) {
+    case FullscreenWay::byHand:
+        return SwitchFullscreenByHand();
+    case FullscreenWay::windowManager:
+        if (LinkedToClassicSdl()) {
+            NoteFullscreenAsked();
+        }
+        return SwitchFullscreenThroughWindowManager();
+    case FullscreenWay::library:
+        break;
+    }
+    return SDL_WM_ToggleFullScreen(surface) == 1;
+}
+
+namespace {
+
+// The drawable follows the window to the size a resize event reports,
+// which may come back changed, to the drawable's own.
+void FollowDrawableToWindow(int& width, int& height)
+{
+    // Both libraries keep the surface at its first size, and the classic one
+    // its drawable too: a child window it draws into, which only a new mode
+    // resizes. For the same OpenGL mode it keeps the context, its state and
+    // the surface, and gives them the new size.
+    SDL_Surface* surface = SDL_GetVideoSurface();
+    if (!surface || width <= 0 || height <= 0) {
+        return;
+    }
+    // On Wayland the event's size is the window's in points, and the
+    // drawable's pixels are what the viewport wants (SDL12COMPAT_HIGHDPI).
+    // On X11 the window may have been resized again since this event: its
+    // size now (setting the mode asks the window manager for the size given,
+    // and the event's would undo the newer one). Or it may not have the
+    // event's size yet, and then gets it with no event.
+    const int eventWidth = width;
+    const int eventHeight = height;
+    if (!WaylandDrawableSize(width, height) && ManagedWindowSizeNow(width, height)) {
+        AwaitWindowSize(eventWidth, eventHeight, width, height);
+    }
+    SizeDrawable(*surface, width, height);
+}
+
+} // namespace
+
+void FollowWindowSize(int width, int height)
+{
+    FollowDrawableToWindow(width, height);
+    GiveViewport(width, height);
+}
+
+// The compatibility library keeps its OpenGL surface at the first size
+// whatever the window does. Only a new mode would give it another, and
+// setting one asks the window manager for that size, which undoes a resize
+// the user made meanwhile (a drag goes on while the program handles its
+// first steps). The surface has no pixels, since OpenGL draws, so its size
+// is written into it, as the library writes it when it sets a mode.
+void GiveSurfaceTheSize(SDL_Surface& surface, int width, int height)
+{
+    if (surface.pixels) {
+        return;
+    }
+    surface.w = width;
+    surface.h = height;
+    surface.pitch = static_cast<Uint16>(width * surface.format->BytesPerPixel);
+    surface.clip_rect = SDL_Rect{0, 0, static_cast<Uint16>(width), static_cast<Uint16>(height)};
+}
+
+bool KeyUpQueued(SDLKey key)
+{
+    std::array<SDL_Event, 128> queued = {}; // SDL 1.2's queue holds no more
+    const int count = SDL_PeepEvents(queued.data(), static_cast<int>(queued.size()),
+                                     SDL_PEEKEVENT, SDL_ALLEVENTS);
+    const SDL_Event* end = queued.data() + (count > 0 ? count : 0);
+    for (const SDL_Event* event = queued.data(); event != end; ++event) {
+        if (event->type == SDL_KEYUP && event->key.keysym.sym == key) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int SetPlatformSwapInterval(int interval)
+{
+    // The classic library sets SDL_GL_SWAP_CONTROL only with the mode; the
+    // compatibility library does not pass SDL2's call on.
+    return LinkedToClassicSdl() ? SetClassicSwapInterval(interval) : Sdl2SetSwapInterval(interval);
+}
+
+void GetPlatformDrawableSize(int& width, int& height)
+{
+    // The classic library's drawable is a child window that the skeleton
+    // keeps at the surface's size (FollowDrawableToWindow), fullscreen too.
+    // The compatibility library's surface keeps its first size: SDL2 knows.
+    if (!LinkedToClassicSdl() && Sdl2DrawableSize(&width, &height)) {
+        return;
+    }
+    const SDL_Surface* surface = SDL_GetVideoSurface();
+    width = surface ? surface->w : 0;
+    height = surface ? surface->h : 0;
+}
+
+void FollowDrawable()
+{
+    int width = 0;
+    int height = 0;
+    const bool alone = FollowDrawableAlone(width, height);
+    if (alone || AwaitedSizeCame(width, height)) {
+        FollowBeforeFrame(alone, width, height);
+    }
+    if (WaylandDrawableResized(width, height)) {
+        FollowBeforeFrame(true, width, height);
+    }
+}
+
+void PresentFrame()
+{
+    WatchFramesShown();
+    // Around the swap, where Mesa reads the connection: after a loss, a
+    // swap or SDL's next pump on the broken connection may crash or loop.
+    EndIfCompositorLost();
+    SwapBegins();
+    SDL_GL_SwapBuffers();
+    SwapEnds();
+    EndIfCompositorLost();
+}
+
+bool QuitFromOutside()
+{
+    // A lost X server never gets this far: Xlib's handler ends the process
+    // (platform/linux/linux_video_driver.cpp).
+    EndIfCompositorLost();
+    return QuitSignalled();
+}
+
+void LoadGlEntryPoints()
+{
+    // Extensions are optional: the program draws with GL 1.1 alone. On
+    // Wayland without X, GLEW's GLX build answers GLEW_ERROR_NO_GLX_DISPLAY
+    // after loading the context's entry points all the same.
+    glewInit();
+}
+
+void PrintLine(const char* what, const char* why)
+{
+    fputs(what, stdout);
+    fputs(": ", stdout);
+    fputs(why, stdout);
+    fputc('\n', stdout);
+}
+
+} // namespace vantrel
