@@ -17,7 +17,7 @@ void SetDefaultSettings(VantrelSettings& into)
 
 namespace {
 
-VantrelSettings DeclaredSettings()
+VantrelSettings DeclaredSettings() noexcept
 {
     VantrelSettings declared;
     SetDefaultSettings(declared);
