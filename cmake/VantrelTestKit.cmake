@@ -66,7 +66,13 @@ function(vantrel_add_test_kit)
         return()
     endif()
     get_property(root GLOBAL PROPERTY vantrel_test_kit_root)
-    find_package(GTest REQUIRED)
+    # Every test binary is a GoogleTest one: without it there are no tests
+    # to leave the others beside.
+    find_package(GTest)
+    if(NOT GTest_FOUND)
+        message(FATAL_ERROR "The tests need GoogleTest (libgtest-dev), not found; "
+                            "BUILD_TESTING=OFF builds without them")
+    endif()
     find_package(X11 REQUIRED)
     if(NOT TARGET X11::Xtst)
         message(FATAL_ERROR "Driving a desktop needs XTest (libxtst-dev)")
