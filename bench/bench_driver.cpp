@@ -249,7 +249,7 @@ std::string PhaseTable(const std::vector<Program>& programs,
 void Usage(const char* self)
 {
     std::cerr << "usage: " << self
-              << " --vantrel PATH --reference PATH --sdl2-peer PATH --glfw-peer PATH --stamp LIB\n"
+              << " --vantrel PATH --reference PATH [--sdl2-peer PATH] [--glfw-peer PATH] --stamp LIB\n"
                  "       [--installed-library NAME] [--other-library NAME --other-library-dir DIR]\n"
                  "       [--rounds N] [--skip S] [--window S] [--idle S]\n"
                  "       [--bus both|with|without] [--out DIR] [--no-chart]\n";
@@ -295,8 +295,7 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    if (vantrel.empty() || reference.empty() || sdl2Peer.empty() || glfwPeer.empty() ||
-        settings.stamp.empty()) {
+    if (vantrel.empty() || reference.empty() || settings.stamp.empty()) {
         Usage(argv[0]);
         return 2;
     }
@@ -326,8 +325,10 @@ int main(int argc, char** argv)
         other.push_back({"LD_LIBRARY_PATH", otherLibraryDir});
         subjects.push_back({"vantrel, " + otherLibrary + " SDL 1.2", "Vantrel 0", vantrel, other});
     }
-    subjects.push_back({"peer: SDL2", "SDL2 peer", sdl2Peer, plain});
-    subjects.push_back({"peer: GLFW", "GLFW peer", glfwPeer, plain});
+    // A build leaves out a peer whose library's development package it
+    // lacks: the others are measured all the same.
+    if (!sdl2Peer.empty()) subjects.push_back({"peer: SDL2", "SDL2 peer", sdl2Peer, plain});
+    if (!glfwPeer.empty()) subjects.push_back({"peer: GLFW", "GLFW peer", glfwPeer, plain});
     // Each with a session bus, as on a desktop, and without, as in many a
     // kiosk, where SDL2 starts one of its own (dbus-launch) if it can.
     std::vector<Program> programs = {{"reference (GLX)", "Reference", reference, plain}};

@@ -81,3 +81,5 @@ install(FILES ${PROJECT_SOURCE_DIR}/tests/sanitizers/lsan.supp
     DESTINATION ${vantrel_kit_dir}/tests/sanitizers)
 install(FILES ${PROJECT_SOURCE_DIR}/cmake/OtherSdl.cmake DESTINATION ${vantrel_kit_dir}/cmake)
 install(PROGRAMS ${PROJECT_SOURCE_DIR}/scripts/unpack-deb DESTINATION ${vantrel_kit_dir}/scripts)
+# unpack-deb updates the package lists with it, waiting for apt's lock.
+install(FILES ${PROJECT_SOURCE_DIR}/scripts/deps.sh DESTINATION ${vantrel_kit_dir}/scripts)

@@ -66,7 +66,13 @@ function(vantrel_add_test_kit)
         return()
     endif()
     get_property(root GLOBAL PROPERTY vantrel_test_kit_root)
-    find_package(GTest REQUIRED)
+    # Every test binary is a GoogleTest one: without it there are no tests
+    # to leave the others beside.
+    find_package(GTest)
+    if(NOT GTest_FOUND)
+        message(FATAL_ERROR "The tests need GoogleTest (libgtest-dev), not found; "
+                            "BUILD_TESTING=OFF builds without them")
+    endif()
     find_package(X11 REQUIRED)
     if(NOT TARGET X11::Xtst)
         message(FATAL_ERROR "Driving a desktop needs XTest (libxtst-dev)")
@@ -234,6 +240,46 @@ function(vantrel_add_e2e_tests)
         PROPERTIES FIXTURES_REQUIRED other_sdl TIMEOUT ${timeout} LABELS ${arg_LABEL})
 endfunction()
 
+# Whether pages can be driven here in headless Chromium: Debian's Python
+# (which sees Debian's Python packages where another python3 may not) with
+# the DevTools protocol's client, and Chromium itself. Sets out to TRUE or
+# FALSE; without them, says once for each thing left out (what: "the
+# browser tests are left out", say) which packages are missing, rather
+# than failing there at configure time or in every test.
+function(vantrel_find_browser out what)
+    get_property(asked GLOBAL PROPERTY vantrel_browser_missing SET)
+    if(NOT asked)
+        find_program(VANTREL_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+        find_program(VANTREL_CHROMIUM chromium)
+        set(missing)
+        if(NOT VANTREL_PYTHON)
+            list(APPEND missing python3 python3-websocket)
+        else()
+            execute_process(COMMAND ${VANTREL_PYTHON} -c "import websocket"
+                RESULT_VARIABLE imported OUTPUT_QUIET ERROR_QUIET)
+            if(NOT imported EQUAL 0)
+                list(APPEND missing python3-websocket)
+            endif()
+        endif()
+        if(NOT VANTREL_CHROMIUM)
+            list(APPEND missing chromium)
+        endif()
+        set_property(GLOBAL PROPERTY vantrel_browser_missing "${missing}")
+    endif()
+    get_property(missing GLOBAL PROPERTY vantrel_browser_missing)
+    if(NOT missing)
+        set(${out} TRUE PARENT_SCOPE)
+        return()
+    endif()
+    set(${out} FALSE PARENT_SCOPE)
+    get_property(said GLOBAL PROPERTY vantrel_browser_said)
+    if(NOT what IN_LIST said)
+        list(JOIN missing ", " names)
+        message(WARNING "${names} not found: ${what}")
+        set_property(GLOBAL APPEND PROPERTY vantrel_browser_said "${what}")
+    endif()
+endfunction()
+
 # In a web build (emcmake) the skeleton's checks run on the program's page
 # in headless Chromium (tests/web/web_test.py), as web.<program>.<check>.
 # A program's own TESTS are desktop test binaries: they are left out there.
@@ -243,8 +289,11 @@ function(vantrel_add_web_tests)
     if(arg_TESTS OR arg_WINDOW_MANAGER)
         return()
     endif()
+    vantrel_find_browser(browser "the browser tests are left out")
+    if(NOT browser)
+        return()
+    endif()
     get_property(root GLOBAL PROPERTY vantrel_test_kit_root)
-    find_program(VANTREL_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
     set(driver ${root}/tests/web/web_test.py)
     execute_process(COMMAND ${VANTREL_PYTHON} ${driver} --list-skeleton
         OUTPUT_VARIABLE checks OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE listed)

@@ -9,6 +9,56 @@ AsRoot() {
     fi
 }
 
+# The locks apt takes: dpkg's, and those of the package lists and of the
+# downloaded packages. A freshly booted machine's automatic upgrades hold
+# them for minutes; apt-get would stop at once, with "Could not get lock".
+apt_locks=(/var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/lib/apt/lists/lock
+           /var/cache/apt/archives/lock)
+apt_lock_timeout=600
+
+# The process that holds a lock on the file $1, from the kernel's list of
+# locks (an fcntl lock, as apt takes: flock(1) cannot see those, and
+# /proc/locks needs no tool that a fresh machine may lack); fails when none.
+LockHolder() {
+    local inode device
+    read -r inode device < <(stat -L -c '%i %d' "$1" 2>/dev/null) || return 1
+    # The kernel lists the file as major:minor:inode, the device's numbers
+    # in hexadecimal, split as glibc's major() and minor() split them.
+    awk -v file="$(printf '%02x:%02x:%s' $(((device >> 8) & 0xfff)) \
+                       $(((device & 0xff) | ((device >> 12) & 0xfff00))) "$inode")" \
+        '$6 == file { print $5; found = 1; exit } END { exit !found }' /proc/locks
+}
+
+# Waits, at most apt_lock_timeout seconds, until no other process holds
+# any of apt's locks, saying once why nothing happens meanwhile. dpkg's
+# lock apt-get can wait for itself (DPkg::Lock::Timeout), but apt 2.6 does
+# not wait for the others: "apt-get update" stops at once on the lists'.
+AwaitAptLocks() {
+    local lock holder waited=0 said=
+    while [ "$waited" -lt "$apt_lock_timeout" ]; do
+        holder=
+        for lock in "${apt_locks[@]}"; do
+            holder=$(LockHolder "$lock") && break
+        done
+        [ -z "$holder" ] && return 0
+        if [ -z "$said" ]; then
+            echo "Waiting for the package manager's lock $lock, which process $holder" \
+                 "($(cat "/proc/$holder/comm" 2>/dev/null || echo unknown)) holds, as automatic" \
+                 "upgrades do for minutes after a boot: at most $((apt_lock_timeout / 60)) minutes"
+            said=yes
+        fi
+        sleep 1
+        waited=$((waited + 1))
+    done
+}
+
+# apt-get as root, once apt's locks are free, waiting for dpkg's should
+# another process take it meanwhile.
+AptGet() {
+    AwaitAptLocks
+    AsRoot env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout="$apt_lock_timeout" "$@"
+}
+
 # Installs those of the named packages that are not installed yet.
 InstallPackages() {
     local missing=() package
@@ -19,8 +69,8 @@ InstallPackages() {
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     echo "Installing ${missing[*]}"
-    AsRoot apt-get update -qq
-    AsRoot env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    AptGet update -qq
+    AptGet install -y -qq --no-install-recommends "${missing[@]}"
 }
 
 # What building vantrel needs. Either SDL 1.2 development package will do;

@@ -12,8 +12,6 @@ import os
 import sys
 import time
 
-from PIL import Image
-
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
 
@@ -75,6 +73,9 @@ class Page:
         return self.Value('window.vantrelFrames')
 
     def Shot(self):
+        # Here, not at the top: the cases that read no picture, and the
+        # lists of cases, run without PIL.
+        from PIL import Image
         shot = self.tab.Call('Page.captureScreenshot', format='png')
         return Image.open(io.BytesIO(base64.b64decode(shot['data']))).convert('RGB')
 
@@ -136,6 +137,8 @@ AMBER = (255, 160, 30)
 # any program: --program).
 CASES = {}
 SKELETON_CASES = {}
+# The cases that read the page's picture, which need PIL.
+PICTURE_CASES = set()
 
 
 def Case(function):
@@ -143,12 +146,17 @@ def Case(function):
     return function
 
 
+def PictureCase(function):
+    PICTURE_CASES.add(function.__name__)
+    return Case(function)
+
+
 def SkeletonCase(function):
     SKELETON_CASES[function.__name__] = function
     return function
 
 
-@Case
+@PictureCase
 def VantrelDrawsOpaqueBlackCaptionedVantrel0(page):
     page.Open('vantrel')
     assert page.Value('document.title') == 'Vantrel 0', page.Value('document.title')
@@ -184,7 +192,7 @@ def ARunsOwnSettingsAreWebGlsContextAttributes(page):
     page.AwaitLine('key down 97 text 97')
 
 
-@Case
+@PictureCase
 def SquareIsAmberCentredAndSquareAtEveryShape(page):
     page.Open('vantrel-square')
     for width, height, ratio in [(640, 480, 1), (900, 300, 1), (300, 700, 1), (500, 400, 2)]:
@@ -204,7 +212,7 @@ def SquareIsAmberCentredAndSquareAtEveryShape(page):
                                                                                 height * ratio]
 
 
-@Case
+@PictureCase
 def ShaderDrawsItsTriangle(page):
     page.Open('vantrel-shader')
     page.Shape(640, 480)
@@ -482,8 +490,13 @@ def main():
     parser.add_argument('--caption', help='the title expected, the declared caption unless given')
     parser.add_argument('--list', action='store_true')
     parser.add_argument('--list-skeleton', action='store_true')
+    parser.add_argument('--list-pictures', action='store_true',
+                        help='names the cases that read the picture (with PIL)')
     parser.add_argument('case', nargs='?')
     options = parser.parse_args()
+    if options.list_pictures:
+        print('\n'.join(sorted(PICTURE_CASES)))
+        return 0
     if options.list or options.list_skeleton:
         print('\n'.join(SKELETON_CASES if options.list_skeleton else CASES))
         return 0
