@@ -77,3 +77,16 @@ endfunction()
 # The skeleton's library needs nothing more here.
 function(vantrel_platform_skeleton skeleton)
 endfunction()
+
+# The tests of vantrel's tree: the unit tests on a recording fake, the
+# end-to-end tests on real desktops with both SDL 1.2 libraries, and the
+# benchmark's smoke run. Timing a sanitized build means nothing, and the
+# benchmark's preloaded counter would come before the sanitizer's runtime.
+macro(vantrel_platform_tests)
+    include(cmake/OtherSdl.cmake)
+    vantrel_add_test_kit()
+    add_subdirectory(tests)
+    if(NOT VANTREL_SANITIZE)
+        add_subdirectory(bench)
+    endif()
+endmacro()

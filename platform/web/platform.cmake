@@ -32,3 +32,11 @@ function(vantrel_platform_skeleton skeleton)
     target_link_options(${skeleton} PUBLIC "SHELL:--js-library ${script}")
     set_property(TARGET ${skeleton} APPEND PROPERTY INTERFACE_LINK_DEPENDS ${script})
 endfunction()
+
+# The tests of vantrel's tree in a browser, the web's files through the
+# static analysis, and the web benchmark's smoke run.
+macro(vantrel_platform_tests)
+    add_subdirectory(tests/web)
+    add_subdirectory(tests/lint)
+    add_subdirectory(bench/web)
+endmacro()
