@@ -26,13 +26,17 @@ set(vantrel_platform_libraries PkgConfig::SDL GLEW::GLEW OpenGL::GL X11::X11 X11
 set(here ${CMAKE_CURRENT_LIST_DIR})
 add_library(vantrel_platform OBJECT
     ${here}/linux_platform.cpp ${here}/linux_loop.cpp ${here}/linux_video_driver.cpp
-    ${here}/linux_compose_table.cpp ${here}/linux_idle_wait.cpp
+    ${here}/linux_compose_table.cpp ${here}/linux_idle_wait.cpp ${here}/linux_start_video.cpp
     ${here}/../posix/posix_standard_streams.cpp ${here}/../posix/posix_start_watch.cpp
+    ${here}/../posix/posix_quit_signals.cpp ${here}/../posix/posix_children.cpp
+    ${here}/../posix/posix_start_bound.cpp ${here}/../posix/posix_crash_guard.cpp
+    ${here}/../posix/posix_swap_watchdog.cpp ${here}/../x11/x11_start_errors.cpp
     ${here}/../x11/x11_window.cpp ${here}/../x11/x11_property.cpp ${here}/../x11/x11_monitors.cpp
     ${here}/../x11/x11_fullscreen_by_hand.cpp ${here}/../x11/x11_fullscreen_by_window_manager.cpp
     ${here}/../x11/x11_idle_wait.cpp
     ${here}/../wayland/wayland_connection.cpp ${here}/../wayland/wayland_drawable.cpp
     ${here}/../wayland/wayland_frame_watch.cpp ${here}/../wayland/wayland_idle_wait.cpp
+    ${here}/../wayland/wayland_start_check.cpp
     ${here}/../sdl_classic/classic_window_state.cpp ${here}/../sdl_classic/classic_resize.cpp
     ${here}/../sdl_classic/classic_xwayland_fullscreen.cpp
     ${here}/../sdl_classic/classic_motion.cpp ${here}/../sdl_classic/classic_grab.cpp
