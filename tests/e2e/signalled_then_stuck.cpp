@@ -16,6 +16,10 @@ extern "C" void glClear(unsigned int mask)
     static int frames = 0;
     if (++frames == 6) {
         signalled = true;
+        // For the test, which times the end from here: the frames before
+        // take as long as a loaded machine makes them.
+        static const char line[] = "signalled_then_stuck: SIGTERM raised\n";
+        [[maybe_unused]] const ssize_t said = write(STDERR_FILENO, line, sizeof line - 1);
         raise(SIGTERM);
     }
     using Clear = void (*)(unsigned int);

@@ -339,6 +339,12 @@ TEST_F(OnDesktop, EndsOnSigtermTakenJustBeforeASwapThatNeverReturns)
 {
     LaunchPreloading("libsignalled_then_stuck.so");
     ASSERT_TRUE(AwaitWindow());
+    // The bound is the swap's, from the signal: the frames before it take
+    // as long as the machine's load makes them.
+    ASSERT_TRUE(WaitUntil(
+        [&] { return ReadFile(program.errorPath).find("SIGTERM raised") != std::string::npos; },
+        changeBound))
+        << ReadFile(program.errorPath);
     ASSERT_TRUE(WaitForExit(program, bound + slack)) << "SIGTERM did not end it";
     EXPECT_EQ(program.signal, SIGTERM);
     EXPECT_NE(ReadFile(program.errorPath).find("a swap did not return"), std::string::npos)
