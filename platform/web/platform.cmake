@@ -15,6 +15,8 @@ set_target_properties(vantrel_web_libraries PROPERTIES EXPORT_NAME web_libraries
 target_link_libraries(vantrel_web_libraries INTERFACE SDL GLEW GL)
 target_link_options(vantrel_web_libraries INTERFACE -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1)
 set(vantrel_platform_libraries vantrel_web_libraries)
+# Exported with the skeleton by the installed package.
+set(vantrel_platform_exported vantrel_web_libraries)
 
 # Every byte of the page is sent to every visitor, and nothing of the
 # skeleton's is hot: small code, whatever the build type's -O. As bitcode,

@@ -1,0 +1,40 @@
+# What the Linux desktop's package installs besides the library, the header
+# and the CMake files (cmake/VantrelInstall.cmake includes this).
+
+# For builds without CMake: pkg-config --cflags --libs vantrel. The prefix
+# is the one given at install time (cmake --install --prefix), read then;
+# the file is written into the build tree and installed from there, so that
+# a staged install (DESTDIR) stages it too. Each install writes it in a
+# folder of its own: two installs of one build at once (to two prefixes)
+# wrote the same file, and configure_file's temporary file of one was gone
+# under the other.
+install(CODE "
+    set(CMAKE_INSTALL_LIBDIR ${CMAKE_INSTALL_LIBDIR})
+    set(CMAKE_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR})
+    set(PROJECT_VERSION ${PROJECT_VERSION})
+    string(RANDOM LENGTH 16 vantrel_pc_folder)
+    set(vantrel_pc_folder \"${PROJECT_BINARY_DIR}/pkgconfig/\${vantrel_pc_folder}\")
+    configure_file(\"${PROJECT_SOURCE_DIR}/cmake/vantrel.pc.in\" \"\${vantrel_pc_folder}/vantrel.pc\" @ONLY)
+    file(INSTALL \"\${vantrel_pc_folder}/vantrel.pc\"
+        DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig\")
+    file(REMOVE_RECURSE \"\${vantrel_pc_folder}\")
+")
+
+# The test kit's sources, laid out as in vantrel's tree: a project builds
+# them with its own tests.
+vantrel_test_kit_parts()
+foreach(source ${kit_driver} ${kit_fixture} ${kit_pictures} ${kit_checks} ${kit_preloaded})
+    get_filename_component(folder ${source} DIRECTORY)
+    string(REGEX REPLACE "\\.cpp$" ".h" header ${source})
+    set(files ${PROJECT_SOURCE_DIR}/${source})
+    if(EXISTS ${PROJECT_SOURCE_DIR}/${header})
+        list(APPEND files ${PROJECT_SOURCE_DIR}/${header})
+    endif()
+    install(FILES ${files} DESTINATION ${vantrel_kit_dir}/${folder})
+endforeach()
+install(FILES ${PROJECT_SOURCE_DIR}/tests/sanitizers/lsan.supp
+    DESTINATION ${vantrel_kit_dir}/tests/sanitizers)
+install(FILES ${PROJECT_SOURCE_DIR}/cmake/OtherSdl.cmake DESTINATION ${vantrel_kit_dir}/cmake)
+install(PROGRAMS ${PROJECT_SOURCE_DIR}/scripts/unpack-deb DESTINATION ${vantrel_kit_dir}/scripts)
+# unpack-deb updates the package lists with it, waiting for apt's lock.
+install(FILES ${PROJECT_SOURCE_DIR}/scripts/deps.sh DESTINATION ${vantrel_kit_dir}/scripts)

@@ -1,0 +1,12 @@
+# What the web's package installs besides the library, the header and the
+# CMake files (cmake/VantrelInstall.cmake includes this). The web's
+# libraries come with emcc: there is no pkg-config there.
+
+# The skeleton's script for Emscripten's link (platform/web/web_file_system.js).
+install(FILES ${PROJECT_SOURCE_DIR}/platform/web/web_file_system.js
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/vantrel)
+
+# The test kit: the browser's driver.
+install(PROGRAMS ${PROJECT_SOURCE_DIR}/tests/web/web_test.py
+    DESTINATION ${vantrel_kit_dir}/tests/web)
+install(FILES ${PROJECT_SOURCE_DIR}/tests/web/browser.py DESTINATION ${vantrel_kit_dir}/tests/web)
