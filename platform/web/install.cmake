@@ -10,3 +10,10 @@ install(FILES ${PROJECT_SOURCE_DIR}/platform/web/web_file_system.js
 install(PROGRAMS ${PROJECT_SOURCE_DIR}/tests/web/web_test.py
     DESTINATION ${vantrel_kit_dir}/tests/web)
 install(FILES ${PROJECT_SOURCE_DIR}/tests/web/browser.py DESTINATION ${vantrel_kit_dir}/tests/web)
+
+# vantrel's page: its script (installed as the program), its WebAssembly
+# and the page itself.
+if(TARGET vantrel)
+    install(FILES $<TARGET_FILE_DIR:vantrel>/vantrel.wasm $<TARGET_FILE_DIR:vantrel>/vantrel.html
+        DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
