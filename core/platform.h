@@ -41,7 +41,7 @@ void QuitSdlAtExit();
 
 // One of the skeleton's diagnostic lines, what failed and why ("Unable to
 // open SDL: ..."), where the program's own output goes: standard output on
-// the desktop, the console on the web, flushed as a line of its own.
+// the desktop, the console on the web.
 void PrintLine(const char* what, const char* why);
 
 // The window. Just before SDL opens it: what the platform watches while it

@@ -75,6 +75,32 @@ void FollowBeforeFrame(bool resizedAlone, int width, int height)
     GiveViewport(width, height);
 }
 
+// The drawable follows the window to the size a resize event reports,
+// which may come back changed, to the drawable's own.
+void FollowDrawableToWindow(int& width, int& height)
+{
+    // Both libraries keep the surface at its first size, and the classic one
+    // its drawable too: a child window it draws into, which only a new mode
+    // resizes. For the same OpenGL mode it keeps the context, its state and
+    // the surface, and gives them the new size.
+    SDL_Surface* surface = SDL_GetVideoSurface();
+    if (!surface || width <= 0 || height <= 0) {
+        return;
+    }
+    // On Wayland the event's size is the window's in points, and the
+    // drawable's pixels are what the viewport wants (SDL12COMPAT_HIGHDPI).
+    // On X11 the window may have been resized again since this event: its
+    // size now (setting the mode asks the window manager for the size given,
+    // and the event's would undo the newer one). Or it may not have the
+    // event's size yet, and then gets it with no event.
+    const int eventWidth = width;
+    const int eventHeight = height;
+    if (!WaylandDrawableSize(width, height) && ManagedWindowSizeNow(width, height)) {
+        AwaitWindowSize(eventWidth, eventHeight, width, height);
+    }
+    SizeDrawable(*surface, width, height);
+}
+
 } // namespace
 
 void PrepareStart()
@@ -130,36 +156,6 @@ bool SwitchPlatformFullscreen(SDL_Surface* surface)
     }
     return SDL_WM_ToggleFullScreen(surface) == 1;
 }
-
-namespace {
-
-// The drawable follows the window to the size a resize event reports,
-// which may come back changed, to the drawable's own.
-void FollowDrawableToWindow(int& width, int& height)
-{
-    // Both libraries keep the surface at its first size, and the classic one
-    // its drawable too: a child window it draws into, which only a new mode
-    // resizes. For the same OpenGL mode it keeps the context, its state and
-    // the surface, and gives them the new size.
-    SDL_Surface* surface = SDL_GetVideoSurface();
-    if (!surface || width <= 0 || height <= 0) {
-        return;
-    }
-    // On Wayland the event's size is the window's in points, and the
-    // drawable's pixels are what the viewport wants (SDL12COMPAT_HIGHDPI).
-    // On X11 the window may have been resized again since this event: its
-    // size now (setting the mode asks the window manager for the size given,
-    // and the event's would undo the newer one). Or it may not have the
-    // event's size yet, and then gets it with no event.
-    const int eventWidth = width;
-    const int eventHeight = height;
-    if (!WaylandDrawableSize(width, height) && ManagedWindowSizeNow(width, height)) {
-        AwaitWindowSize(eventWidth, eventHeight, width, height);
-    }
-    SizeDrawable(*surface, width, height);
-}
-
-} // namespace
 
 void FollowWindowSize(int width, int height)
 {

@@ -5,7 +5,6 @@
 // nothing and takes no time until it is shown again.
 #include "core/platform.h"
 
-
 #include <emscripten.h>
 #include <emscripten/eventloop.h>
 

@@ -6,7 +6,6 @@
 // the buffer's size in pixels.
 #include "core/platform.h"
 
-
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
