@@ -42,8 +42,10 @@ install(FILES ${PROJECT_SOURCE_DIR}/scripts/deps.sh DESTINATION ${vantrel_kit_di
 # vantrel-check, the kit's checks as a command for a program built without
 # CMake: the checks' binary with what it preloads into the program, built
 # where vantrel's tests are, and the command, which finds them and the
-# script that unpacks the other SDL 1.2 library from where it lies.
-if(BUILD_TESTING AND VANTREL_TESTS AND VANTREL_PROGRAMS)
+# script that unpacks the other SDL 1.2 library from where it lies. Not
+# from a sanitizer build, whose preloaded libraries would need the
+# sanitizers' runtime in the program.
+if(BUILD_TESTING AND VANTREL_TESTS AND VANTREL_PROGRAMS AND NOT VANTREL_SANITIZE)
     vantrel_add_test_kit()
     set(kit_binaries_dir ${CMAKE_INSTALL_LIBEXECDIR}/vantrel)
     install(TARGETS skeleton_e2e_tests teardown_witness slow_frames
