@@ -96,7 +96,8 @@ function(vantrel_add_program name)
             string(APPEND declared "    into.stereo = false;\n")
         endif()
     endif()
-    foreach(switch FULLSCREEN:fullscreen BORDERLESS:borderless TEXT_INPUT:takesText)
+    foreach(switch FULLSCREEN:fullscreen BORDERLESS:borderless TEXT_INPUT:takesText
+            FULLSCREEN_CHANGES_MODE:fullscreenChangesMode)
         string(REPLACE ":" ";" switch ${switch})
         list(GET switch 0 keyword)
         list(GET switch 1 field)
@@ -104,11 +105,6 @@ function(vantrel_add_program name)
             string(APPEND declared "    into.${field} = true;\n")
         endif()
     endforeach()
-    if(arg_FULLSCREEN_CHANGES_MODE)
-        set(changes_mode true)
-    else()
-        set(changes_mode false)
-    endif()
 
     set(settings_source ${CMAKE_CURRENT_BINARY_DIR}/${name}_settings.cpp)
     file(GENERATE OUTPUT ${settings_source} CONTENT
@@ -122,9 +118,6 @@ void DeclareSettings(VantrelSettings& into);
 void DeclareSettings(VantrelSettings& into)
 {
 ${declared}}
-
-extern const bool fullscreenChangesMode;
-extern const bool fullscreenChangesMode = ${changes_mode};
 
 } // namespace vantrel
 ")

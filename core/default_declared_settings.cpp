@@ -11,8 +11,4 @@ void DeclareSettings(VantrelSettings& /*into*/)
 {
 }
 
-// F1 keeps the monitor's mode. Beside the settings, since the generated
-// source defines both.
-extern const bool fullscreenChangesMode = false;
-
 } // namespace vantrel

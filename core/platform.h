@@ -100,12 +100,6 @@ void RunEventLoop();
 // The settings in force for this run (core/settings.cpp).
 extern VantrelSettings settings;
 
-// Whether F1 may switch the monitor to the video mode nearest the window's
-// size, as SDL 1.2's own fullscreen does, declared with the program
-// (vantrel_add_program's FULLSCREEN_CHANGES_MODE). Otherwise fullscreen
-// covers the monitor at the mode it has.
-extern const bool fullscreenChangesMode;
-
 // The mode the window is opened with, and set again with where a library
 // needs that to follow a resize: the settings' frame or none.
 extern const int windowDepth;

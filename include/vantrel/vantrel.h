@@ -43,6 +43,9 @@ typedef struct VantrelSettings {
     bool fullscreen;     // switch to fullscreen as soon as the window is open
     bool borderless;     // a window without the window manager's frame (SDL_NOFRAME)
     bool takesText;      // dead keys and Compose sequences compose (see TEXT_INPUT)
+    // F1 switches the monitor to the video mode nearest the window's size,
+    // as SDL 1.2's own fullscreen does; otherwise it keeps the monitor's.
+    bool fullscreenChangesMode;
     // Keys and requests the program answers itself instead of the skeleton:
     // they reach OnEvent and the skeleton does nothing with them.
     bool takesEscape; // Escape does not quit

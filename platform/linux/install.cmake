@@ -38,3 +38,28 @@ install(FILES ${PROJECT_SOURCE_DIR}/cmake/OtherSdl.cmake DESTINATION ${vantrel_k
 install(PROGRAMS ${PROJECT_SOURCE_DIR}/scripts/unpack-deb DESTINATION ${vantrel_kit_dir}/scripts)
 # unpack-deb updates the package lists with it, waiting for apt's lock.
 install(FILES ${PROJECT_SOURCE_DIR}/scripts/deps.sh DESTINATION ${vantrel_kit_dir}/scripts)
+
+# vantrel-check, the kit's checks as a command for a program built without
+# CMake: the checks' binary with what it preloads into the program, built
+# where vantrel's tests are, and the command, which finds them and the
+# script that unpacks the other SDL 1.2 library from where it lies. Not
+# from a sanitizer build, whose preloaded libraries would need the
+# sanitizers' runtime in the program.
+if(BUILD_TESTING AND VANTREL_TESTS AND VANTREL_PROGRAMS AND NOT VANTREL_SANITIZE)
+    vantrel_add_test_kit()
+    set(kit_binaries_dir ${CMAKE_INSTALL_LIBEXECDIR}/vantrel)
+    install(TARGETS skeleton_e2e_tests teardown_witness slow_frames
+        RUNTIME DESTINATION ${kit_binaries_dir} LIBRARY DESTINATION ${kit_binaries_dir})
+    file(RELATIVE_PATH kit_binaries_from_bin /prefix/${CMAKE_INSTALL_BINDIR}
+        /prefix/${kit_binaries_dir})
+    file(RELATIVE_PATH kit_scripts_from_bin /prefix/${CMAKE_INSTALL_BINDIR}
+        /prefix/${vantrel_kit_dir}/scripts)
+    foreach(name INSTALLED_SDL INSTALLED_SDL_VERSION OTHER_SDL OTHER_SDL_PACKAGE OTHER_SDL_DIR)
+        get_property(${name} GLOBAL PROPERTY vantrel_kit_${name})
+    endforeach()
+    # Where the library lies inside the unpacked package.
+    string(REGEX REPLACE "^.*/other-sdl/" "" other_sdl_folder ${OTHER_SDL_DIR})
+    configure_file(${PROJECT_SOURCE_DIR}/scripts/vantrel-check.in
+        ${PROJECT_BINARY_DIR}/vantrel-check @ONLY)
+    install(PROGRAMS ${PROJECT_BINARY_DIR}/vantrel-check DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()

@@ -89,7 +89,8 @@ FullscreenWay NextFullscreenWay()
     if (!GetSdlX11Window(x11) || !x11.window) {
         return FullscreenWay::library;
     }
-    const bool libraryMayChangeMode = fullscreenChangesMode && !ClassicFullscreenBreaksTheServer();
+    const bool libraryMayChangeMode =
+        settings.fullscreenChangesMode && !ClassicFullscreenBreaksTheServer();
     if (WindowManagerDoesFullscreen(x11.display, XDefaultRootWindow(x11.display))) {
         return libraryMayChangeMode ? FullscreenWay::library : FullscreenWay::windowManager;
     }

@@ -1,7 +1,7 @@
 // The tests' own C program: what it asks for before the window opens and
 // at run time is what it gets, the keys and the close it takes reach it
-// alone, and F1 held in a program that takes text switches once, with no
-// key-down after its key-up.
+// alone, F1 held in a program that takes text switches once, with no
+// key-down after its key-up, and the key repeat the program chose holds.
 #include "on_desktop.h"
 
 #include <X11/Xlib.h>
@@ -262,5 +262,84 @@ TEST_F(OnDesktop, SigtermEndsAProgramThatTakesTheClose)
     EXPECT_EQ(program.status, 0);
     EXPECT_EQ(CountLines(ReadFile(program.outputPath), "quit"), 1);
 }
+
+} // namespace
+
+namespace {
+
+// Held keys repeat as the program chose: the skeleton's repeat, or none
+// where StartApp turned it off, at the start and after a resize, F1 and
+// F1 again, which set the video mode anew on the classic library.
+struct Repeat {
+    const char* name;
+    std::vector<std::string> arguments;
+    bool repeats;
+};
+
+void PrintTo(const Repeat& r, std::ostream* out)
+{
+    *out << r.name;
+}
+
+class KeyRepeat : public OnDesktop, public testing::WithParamInterface<Repeat> {
+protected:
+    // The key-downs a press of `a` held past the repeat's delay made.
+    int DownsOfAHeldKey()
+    {
+        const std::string before = ReadFile(program.outputPath);
+        SetKey(desktop, XK_a, true);
+        Flush(desktop);
+        std::this_thread::sleep_for(Milliseconds(1000));
+        SetKey(desktop, XK_a, false);
+        Flush(desktop);
+        const int ups = CountLines(before, "up 97") + 1;
+        EXPECT_TRUE(WaitUntil(
+            [&] { return CountLines(ReadFile(program.outputPath), "up 97") == ups; },
+            changeBound));
+        return CountLines(ReadFile(program.outputPath), "down 97") - CountLines(before, "down 97");
+    }
+
+    void ExpectRepeatsAsChosen(const char* when)
+    {
+        const int downs = DownsOfAHeldKey();
+        if (GetParam().repeats) {
+            EXPECT_GT(downs, 1) << "a held key did not repeat " << when;
+        } else {
+            EXPECT_EQ(downs, 1) << "a held key repeated " << when;
+        }
+    }
+};
+
+TEST_P(KeyRepeat, HoldsThroughAResizeAndFullscreen)
+{
+    Launch(GetParam().arguments);
+    const Window window = AwaitWindow();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(WaitUntil([&] { return CountLines(ReadFile(program.outputPath), "drawable") == 1; },
+                          changeBound))
+        << "StartApp did not return:\n" << ReadFile(program.outputPath);
+    Focus(window);
+    ExpectRepeatsAsChosen("at the start");
+    Resize(desktop, window, 800, 500);
+    ASSERT_TRUE(WaitUntil(
+        [&] { return ReadFile(program.outputPath).find("viewport 800x500") != std::string::npos; },
+        changeBound));
+    ExpectRepeatsAsChosen("after a resize");
+    PressKey(desktop, XK_F1);
+    ASSERT_TRUE(WaitUntil([&] { return CoversTheScreen(); }, changeBound));
+    ExpectRepeatsAsChosen("in fullscreen");
+    PressKey(desktop, XK_F1);
+    ASSERT_TRUE(WaitUntil([&] { return !CoversTheScreen(); }, changeBound));
+    ExpectRepeatsAsChosen("back from fullscreen");
+    PressKey(desktop, XK_Escape);
+    ASSERT_TRUE(WaitForExit(program, exitBound)) << "the program did not end";
+    EXPECT_EQ(program.status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OnDesktop, KeyRepeat,
+    testing::Values(Repeat{"TheSkeletons", {}, true},
+                    Repeat{"TurnedOffInStartApp", {"-norepeat"}, false}),
+    [](const testing::TestParamInfo<Repeat>& info) { return info.param.name; });
 
 } // namespace

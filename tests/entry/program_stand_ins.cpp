@@ -121,7 +121,6 @@ VantrelSettings settings = [] {
     declared.stereo = true;
     return declared;
 }();
-extern const bool fullscreenChangesMode = false;
 
 // The watch on the start is the real program's: its signals and bound
 // have no place in a run on the fake.

@@ -9,6 +9,4 @@ void DeclareSettings(VantrelSettings& into)
     into.caption = "Test caption";
 }
 
-extern const bool fullscreenChangesMode = false;
-
 } // namespace vantrel

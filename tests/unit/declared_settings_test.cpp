@@ -30,8 +30,8 @@ void DeclareSettings(VantrelSettings& into)
     into.swapInterval = 1;
     into.stereo = false;
     into.borderless = true;
+    into.fullscreenChangesMode = true;
 }
-extern const bool fullscreenChangesMode = true;
 
 } // namespace vantrel
 
@@ -136,5 +136,26 @@ INSTANTIATE_TEST_SUITE_P(
                    "XSendEvent(0x1, 0x180000, _NET_WM_STATE to 0x201: 2 "
                    "_NET_WM_STATE_FULLSCREEN, source 1)"}),
     [](const testing::TestParamInfo<ModeChange>& info) { return info.param.name; });
+
+// The run's settings decide, not the declaration alone: a program built
+// without vantrel_add_program sets the field in its ConfigureProgram, and
+// one that declared it may turn it off for a run.
+TEST(DeclaredSettings, ARunThatTurnsTheModeChangeOffKeepsTheMonitorsMode)
+{
+    fake::Script script;
+    script.linkedPatch = 60;
+    script.videoModeSet = true;
+    script.ewmhWindowManager = true;
+    script.outputNames = {"screen"};
+    fake::Reset(script);
+    const ChildResult run = RunInChild([] {
+        settings.fullscreenChangesMode = false;
+        ToggleFullscreen();
+    });
+    EXPECT_EQ(run.output, "");
+    ASSERT_GE(run.calls.size(), 2u);
+    EXPECT_EQ(run.calls[1], "XSendEvent(0x1, 0x180000, _NET_WM_STATE to 0x200: 2 "
+                            "_NET_WM_STATE_FULLSCREEN, source 1)");
+}
 
 } // namespace

@@ -1,7 +1,8 @@
 /* The tests' own program in C, as a ported C program is: options read
  * before SDL starts (usage without a display), an icon, a stencil buffer, the swap
- * interval set at run time, Escape and the close taken with -takes, and
- * text taken with F1 left to the skeleton. It reports on standard output
+ * interval set at run time, Escape and the close taken with -takes, SDL's
+ * key repeat turned off with -norepeat, and text taken with F1 left to the
+ * skeleton. It reports on standard output
  * what it asked for and got, every key-down and key-up, every viewport, and
  * the drawable's size when d is pressed. */
 #include <vantrel/vantrel.h>
@@ -11,9 +12,12 @@
 #include <stdlib.h>
 #include <string.h>
 
+static bool keyRepeatOff = false;
+
 static int Usage(const char* name)
 {
-    printf("usage: %s [-h] [-fullscreen] [-noframe] [-stencil bits] [-takes]\n", name);
+    printf("usage: %s [-h] [-fullscreen] [-noframe] [-stencil bits] [-takes] [-norepeat]\n",
+           name);
     return 0;
 }
 
@@ -30,6 +34,8 @@ int ConfigureProgram(int argc, char** argv, VantrelSettings* settings)
             settings->stencilBits = atoi(argv[++i]);
         } else if (strcmp(argv[i], "-takes") == 0) {
             settings->takesEscape = settings->takesClose = true;
+        } else if (strcmp(argv[i], "-norepeat") == 0) {
+            keyRepeatOff = true;
         }
     }
     return VANTREL_RUN;
@@ -68,6 +74,9 @@ void DrawFrame(SDL_Surface* surface)
 bool StartApp(void)
 {
     SDL_EnableUNICODE(1);
+    if (keyRepeatOff) {
+        SDL_EnableKeyRepeat(0, 0);
+    }
     int stencil = 0;
     SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &stencil);
     const int obtained = SetSwapInterval(1);
