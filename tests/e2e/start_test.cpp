@@ -7,7 +7,6 @@
 #include <X11/keysym.h>
 
 #include <csignal>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <set>
@@ -94,7 +93,9 @@ bool Gone(pid_t pid)
 }
 
 enum class Silence { xSocket, xauthorityFifo, waylandSocket };
-enum class Bus { address, autolaunched };
+// A bus named that leads nowhere; one the user asks libdbus to start
+// (autolaunch:); none at all, where the program must start none.
+enum class Bus { address, autolaunched, none };
 
 struct Hang {
     const char* name;
@@ -114,6 +115,8 @@ const std::vector<Hang> hangs = {
     {"XauthorityFifoStartingABus", Silence::xauthorityFifo, Bus::autolaunched},
     {"SilentWaylandWithABus", Silence::waylandSocket, Bus::address},
     {"SilentWaylandStartingABus", Silence::waylandSocket, Bus::autolaunched},
+    {"SilentXSocketWithoutABus", Silence::xSocket, Bus::none},
+    {"XauthorityFifoWithoutABus", Silence::xauthorityFifo, Bus::none},
 };
 
 const Milliseconds bound(2000);
@@ -142,21 +145,19 @@ void HangingStart::LaunchHanging(std::vector<EnvChange> env)
     if (hang.silence == Silence::waylandSocket && library.rfind("compat", 0) != 0) {
         GTEST_SKIP() << "the classic library has no Wayland driver";
     }
-    if (hang.bus == Bus::autolaunched && access("/usr/bin/dbus-launch", X_OK) == 0) {
-        GTEST_SKIP() << "libdbus would start the installed dbus-launch, not the test's";
-    }
     if (hang.bus == Bus::address) {
         env.push_back({"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + desktop.folder + "/no-bus"});
     } else {
         // libdbus starts dbus-launch, which asks the same display for a bus
-        // and waits as long: this one waits, with a child of its own.
-        const std::string bin = desktop.folder + "/bin";
-        ASSERT_EQ(mkdir(bin.c_str(), 0755), 0);
-        std::ofstream(bin + "/dbus-launch") << "#!/bin/sh\nsleep 1000 &\nexec sleep 1001\n";
-        ASSERT_EQ(chmod((bin + "/dbus-launch").c_str(), 0755), 0);
-        const char* path = getenv("PATH");
-        env.push_back({"PATH", bin + ":" + (path ? path : "/usr/bin:/bin")});
-        env.push_back({"DBUS_SESSION_BUS_ADDRESS", std::nullopt});
+        // and waits as long: the installed one where dbus-x11 is, else this
+        // one, which waits with a child of its own. Any bus started would
+        // be the test's to end, with a HOME of its own for its files.
+        env.push_back({"PATH", PathWithProgram("dbus-launch",
+                                               "#!/bin/sh\nsleep 1000 &\nexec sleep 1001\n")});
+        env.push_back({"HOME", desktop.folder});
+        env.push_back({"DBUS_SESSION_BUS_ADDRESS", hang.bus == Bus::autolaunched
+                                                       ? std::optional<std::string>("autolaunch:")
+                                                       : std::nullopt});
     }
     if (hang.silence == Silence::xSocket) {
         const std::string display = SilentXDisplay(silent);
@@ -180,13 +181,19 @@ void HangingStart::ExpectHangs()
     std::this_thread::sleep_for(Milliseconds(1000));
     ASSERT_TRUE(Running(program)) << "the start did not hang: " << ReadFile(program.outputPath);
     // libdbus autolaunches on an X display alone; the classic library
-    // starts no bus.
-    if (GetParam().bus == Bus::autolaunched && GetParam().silence != Silence::waylandSocket &&
-        library.rfind("compat", 0) == 0) {
-        EXPECT_TRUE(WaitUntil([&] { return Descendants(program.pid).size() == 2; }, changeBound))
-            << "dbus-launch and its child were not started";
+    // starts no bus. The installed dbus-launch waits on the display before
+    // it starts anything; the test's has a child by then.
+    const Hang& hang = GetParam();
+    if (hang.bus == Bus::autolaunched && hang.silence != Silence::waylandSocket && OnSdl2()) {
+        const size_t launched = access("/usr/bin/dbus-launch", X_OK) == 0 ? 1 : 2;
+        EXPECT_TRUE(WaitUntil([&] { return Descendants(program.pid).size() == launched; },
+                              changeBound))
+            << "dbus-launch was not started, or not only it and its child";
     }
     started = Descendants(program.pid);
+    if (hang.bus == Bus::none) {
+        EXPECT_TRUE(started.empty()) << "started a bus where the user has none";
+    }
 }
 
 void HangingStart::ExpectNothingLeft()
