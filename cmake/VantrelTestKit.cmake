@@ -57,7 +57,8 @@ macro(vantrel_test_kit_parts)
         tests/e2e/on_nested.cpp)
     set(kit_pictures tests/examples/picture_checks.cpp)
     set(kit_checks tests/e2e/e2e_test.cpp tests/e2e/idle_test.cpp)
-    set(kit_preloaded tests/e2e/teardown_witness.cpp tests/e2e/slow_frames.cpp)
+    set(kit_preloaded tests/e2e/teardown_witness.cpp tests/e2e/slow_frames.cpp
+        tests/e2e/environment_witness.cpp)
 endmacro()
 
 # Makes the kit's targets, once, in the folder of the first caller.
@@ -113,8 +114,9 @@ function(vantrel_add_test_kit)
 
     # What every program made from the skeleton does, whatever it draws,
     # with what they preload into the program, looked for beside the test
-    # binary: a witness to see whether SDL's teardown runs, and a delay that
-    # makes every frame slow.
+    # binary: a witness to see whether SDL's teardown runs, a delay that
+    # makes every frame slow, and a witness of the environment the program
+    # passes on once it runs.
     set(kit_binaries ${CMAKE_BINARY_DIR}/vantrel-test-kit)
     add_executable(skeleton_e2e_tests ${kit_checks})
     target_link_libraries(skeleton_e2e_tests PRIVATE vantrel_e2e_fixture)

@@ -89,7 +89,10 @@ InstallDisplayPackages() {
 }
 
 # What the end-to-end tests need: a virtual X server with window managers
-# (openbox, and GNOME's mutter with the D-Bus session bus it needs), Xorg
+# (openbox, and GNOME's mutter with the D-Bus session bus it needs), the
+# dbus-launch most desktops have, which libdbus beneath SDL2 runs to start
+# a bus where none is named (the tests check that the program has it start
+# none, and end what it started where a bus is asked for), Xorg
 # with the dummy driver for a monitor with a list of modes, Xlib and
 # XTest for the driver, a headless Wayland compositor with Xwayland and the
 # tools that drive it (IPC, virtual keyboard, screen capture, jq for its
@@ -99,7 +102,8 @@ InstallDisplayPackages() {
 # dependencies of the other SDL 1.2 library, whose own package the tests
 # unpack into the build tree.
 InstallEndToEndPackages() {
-    InstallPackages xvfb xauth openbox mutter dbus-daemon libgl1-mesa-dri libx11-dev libxtst-dev
+    InstallPackages xvfb xauth openbox mutter dbus-daemon dbus-x11 libgl1-mesa-dri libx11-dev \
+        libxtst-dev
     InstallPackages xserver-xorg-core xserver-xorg-video-dummy
     InstallPackages sway xwayland wtype grim jq
     InstallPackages weston kwin-wayland libdecor-0-plugin-1-cairo

@@ -427,7 +427,8 @@ void RemoveLeftovers(const DisplaySocket& socket)
 }
 
 std::string StartBus(Process& bus, const std::vector<std::string>& wrapper,
-                     const std::string& runtimeFolder, const std::string& folder)
+                     const std::string& runtimeFolder, const std::string& folder,
+                     const std::string& listen)
 {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) {
@@ -436,6 +437,9 @@ std::string StartBus(Process& bus, const std::vector<std::string>& wrapper,
     std::vector<std::string> command = wrapper;
     for (const char* arg : {"dbus-daemon", "--session", "--nofork", "--print-address=3"}) {
         command.emplace_back(arg);
+    }
+    if (!listen.empty()) {
+        command.push_back("--address=" + listen);
     }
     bus = Spawn(command, {{"XDG_RUNTIME_DIR", runtimeFolder}}, folder, pipeFds[1]);
     close(pipeFds[1]);

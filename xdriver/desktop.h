@@ -95,9 +95,11 @@ void StopDesktop(Desktop& desktop);
 std::string StartSessionBus(Desktop& desktop);
 // Starts a D-Bus session bus as `bus`, its command after `wrapper` (which
 // may run it as another user), and returns its address; throws when it
-// does not come up.
+// does not come up. It listens at `listen` (a D-Bus address) where given,
+// instead of where the session bus configuration says.
 std::string StartBus(Process& bus, const std::vector<std::string>& wrapper,
-                     const std::string& runtimeFolder, const std::string& folder);
+                     const std::string& runtimeFolder, const std::string& folder,
+                     const std::string& listen = "");
 
 // Kills the X server under its clients, as a crash would. The driver lets go
 // of its own connection first, since Xlib would end the driver too.

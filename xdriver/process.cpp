@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <sys/prctl.h>
@@ -26,8 +27,16 @@ namespace {
     _exit(127);
 }
 
+// The children Spawn started and the driver has not reaped yet.
+std::set<pid_t>& Spawned()
+{
+    static std::set<pid_t> spawned;
+    return spawned;
+}
+
 void Reap(Process& process, int status)
 {
+    Spawned().erase(process.pid);
     process.ended = true;
     process.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     process.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
@@ -85,6 +94,7 @@ Process Spawn(const std::vector<std::string>& argv, const std::vector<EnvChange>
         execvp(args[0], args.data());
         ChildFails(args[0]);
     }
+    Spawned().insert(process.pid);
     return process;
 }
 
@@ -140,6 +150,53 @@ void Stop(Process& process, Milliseconds grace)
         int status = 0;
         waitpid(process.pid, &status, 0);
         Reap(process, status);
+    }
+}
+
+void AdoptOrphans()
+{
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
+}
+
+std::vector<pid_t> Orphans()
+{
+    // Orphans come to any thread of the driver's.
+    std::vector<pid_t> orphans;
+    DIR* tasks = opendir("/proc/self/task");
+    for (dirent* task = tasks ? readdir(tasks) : nullptr; task; task = readdir(tasks)) {
+        std::istringstream children(
+            ReadFile(std::string("/proc/self/task/") + task->d_name + "/children"));
+        for (pid_t child = 0; children >> child;) {
+            if (Spawned().count(child) == 0) {
+                orphans.push_back(child);
+            }
+        }
+    }
+    if (tasks) {
+        closedir(tasks);
+    }
+    return orphans;
+}
+
+void EndOrphans(Milliseconds grace)
+{
+    std::vector<Process> orphans;
+    for (const pid_t pid : Orphans()) {
+        Process orphan;
+        orphan.pid = pid;
+        orphans.push_back(orphan);
+    }
+    // All at once: a bus and the process that watches it may each wait on
+    // the other.
+    for (Process& orphan : orphans) {
+        SignalProcess(orphan.pid, SIGTERM);
+    }
+    WaitUntil([&] {
+        return std::none_of(orphans.begin(), orphans.end(),
+                            [](Process& orphan) { return Running(orphan); });
+    }, grace);
+    for (Process& orphan : orphans) {
+        Stop(orphan, Milliseconds(0));
     }
 }
 

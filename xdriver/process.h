@@ -48,6 +48,18 @@ bool SignalGroup(pid_t group, int signal);
 // Ends the process: SIGTERM, then SIGKILL if it does not go within `grace`.
 void Stop(Process& process, Milliseconds grace = Milliseconds(2000));
 
+// Makes the driver the reaper of what its children leave behind: a process
+// that a child started and that outlived it (a daemon, a bus started for
+// the display) becomes the driver's own child, found by Orphans and ended
+// by EndOrphans. A child's pid stays its own until the driver reaps it, so
+// that nothing else is ever signalled.
+void AdoptOrphans();
+// The driver's children that Spawn did not start: left behind by them.
+std::vector<pid_t> Orphans();
+// Ends every orphan: SIGTERM, then SIGKILL for those still there after
+// `grace`; reaps them all.
+void EndOrphans(Milliseconds grace = Milliseconds(2000));
+
 // The CPU time, user and system, that the process has used so far.
 double CpuSeconds(pid_t pid);
 

@@ -48,7 +48,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/scripts/deps.sh DESTINATION ${vantrel_kit_di
 if(BUILD_TESTING AND VANTREL_TESTS AND VANTREL_PROGRAMS AND NOT VANTREL_SANITIZE)
     vantrel_add_test_kit()
     set(kit_binaries_dir ${CMAKE_INSTALL_LIBEXECDIR}/vantrel)
-    install(TARGETS skeleton_e2e_tests teardown_witness slow_frames
+    install(TARGETS skeleton_e2e_tests teardown_witness slow_frames environment_witness
         RUNTIME DESTINATION ${kit_binaries_dir} LIBRARY DESTINATION ${kit_binaries_dir})
     file(RELATIVE_PATH kit_binaries_from_bin /prefix/${CMAKE_INSTALL_BINDIR}
         /prefix/${kit_binaries_dir})

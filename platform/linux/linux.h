@@ -23,6 +23,14 @@ int StartVideoSubsystem(bool takesText);
 // on SDL2.
 bool LinkedToClassicSdl();
 
+// Before SDL starts, on the compatibility library: where the user names no
+// session bus and has no user bus, libdbus beneath SDL2 is given an address
+// that reaches none, so that it does not start a bus of its own that would
+// outlive the program. Once SDL's video has started, EndSessionBusSkip puts
+// the user's environment back (platform/sdl_compat/compat_session_bus.cpp).
+void SkipSessionBusStart();
+void EndSessionBusSkip();
+
 // Once the window is open, the keyboard's set up on every window system
 // (SDL2 on Wayland reads the Compose table only when the compositor sends
 // the keymap, which may come as late as the window's first configure):

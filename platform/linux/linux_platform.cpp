@@ -107,6 +107,7 @@ void PrepareStart()
 {
     WatchStart();
     PrepareVideoDriver();
+    SkipSessionBusStart();
     WatchStartDisplay();
 }
 

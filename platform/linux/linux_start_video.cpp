@@ -51,6 +51,9 @@ int StartSdlVideoWatched(bool takesText)
     TakeInSdlAnswers();
     const int result = StartVideoSubsystem(takesText);
     TakeInSdlAnswers();
+    // SDL2 has asked libdbus for its bus by now: as SDL started, and for
+    // the input method and the screensaver as its video started.
+    EndSessionBusSkip();
     return result;
 }
 

@@ -6,10 +6,11 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -141,36 +142,157 @@ TEST_F(OnDesktop, ArgumentsChangeNothing)
     ExpectQuitsCleanly();
 }
 
-// Without a session bus, SDL2 beneath the compatibility library starts one
-// through dbus-launch as SDL starts: that child, and the bus it would leave
-// running, must get the user's environment, not the program's setting for
-// its own start. A dbus-launch of the test's own records what it got.
+// A dbus-launch of the test's own, found on PATH where libdbus finds no
+// installed one: it leaves a process behind, as the bus that the installed
+// one starts for the display does, and fails. Not on the pipes libdbus
+// reads its answer from, which it reads to their end.
+const char* const fakeDbusLaunch =
+    "#!/bin/sh\nsleep 1000 </dev/null >/dev/null 2>&1 &\nexit 1\n";
+
+// What the program left running, each with its command line.
+std::string Described(const std::vector<pid_t>& pids)
+{
+    std::string text;
+    for (const pid_t pid : pids) {
+        std::string command = ReadFile("/proc/" + std::to_string(pid) + "/cmdline");
+        std::replace(command.begin(), command.end(), '\0', ' ');
+        text += std::to_string(pid) + ": " + command + "\n";
+    }
+    return text;
+}
+
+// The variables of the process's environment as it was started.
+std::vector<std::string> EnvironmentOf(pid_t pid)
+{
+    std::vector<std::string> variables;
+    std::istringstream environment(ReadFile("/proc/" + std::to_string(pid) + "/environ"));
+    for (std::string variable; std::getline(environment, variable, '\0');) {
+        variables.push_back(variable);
+    }
+    return variables;
+}
+
+// Where the user has no session bus (none named, no user bus of a systemd
+// session), the program starts none: libdbus beneath SDL2 would have
+// dbus-launch start one for the display (the installed one where dbus-x11
+// is, else the test's own), whose bus would outlive the program and write
+// under HOME. What the program starts once it runs gets the environment the
+// user gave it, without a bus address of the program's making.
+TEST_F(OnDesktop, StartsNoSessionBusWhereTheUserHasNone)
+{
+    const std::string home = desktop.folder + "/home";
+    const std::string witness = desktop.folder + "/environment";
+    ASSERT_EQ(mkdir(home.c_str(), 0755), 0);
+    LaunchPreloading("libenvironment_witness.so",
+                     {{"PATH", PathWithProgram("dbus-launch", fakeDbusLaunch)},
+                      {"HOME", home},
+                      {"DBUS_SESSION_BUS_ADDRESS", std::nullopt},
+                      {"XDG_RUNTIME_DIR", std::nullopt},
+                      {"ENVIRONMENT_WITNESS", witness}});
+    const Window window = AwaitWindow();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(WaitUntil([&] { return !ReadFile(witness).empty(); }, changeBound))
+        << "the program drew no frame";
+    EXPECT_EQ(ReadFile(witness), "unset");
+    Focus(window);
+    PressKey(desktop, XK_Escape);
+    ExpectQuitsCleanly();
+    const std::vector<pid_t> left = Orphans();
+    EXPECT_TRUE(left.empty()) << "left running:\n" << Described(left);
+    EXPECT_NE(access((home + "/.dbus").c_str(), F_OK), 0) << "written under HOME: .dbus";
+}
+
+// A user who asks for a bus to be started where there is none
+// (DBUS_SESSION_BUS_ADDRESS=autolaunch:) gets one: SDL2 beneath the
+// compatibility library has libdbus start it through dbus-launch as SDL
+// starts. What that starts, and the bus it leaves running (the test's to
+// end), must get the user's environment, not the program's setting for its
+// own start.
 TEST_F(OnDesktop, SdlsChildrenGetTheUsersEnvironment)
 {
-    if (access("/usr/bin/dbus-launch", X_OK) == 0) {
-        GTEST_SKIP() << "libdbus would start the installed dbus-launch, whose bus outlives the test";
-    }
-    const std::string bin = desktop.folder + "/bin";
-    const std::string witness = desktop.folder + "/dbus-launch.env";
-    ASSERT_EQ(mkdir(bin.c_str(), 0755), 0);
-    std::ofstream(bin + "/dbus-launch") << "#!/bin/sh\nenv > '" << witness << "'\nexit 1\n";
-    ASSERT_EQ(chmod((bin + "/dbus-launch").c_str(), 0755), 0);
-    const char* path = getenv("PATH");
-    Launch({}, {{"PATH", bin + ":" + (path ? path : "/usr/bin:/bin")},
-                {"DBUS_SESSION_BUS_ADDRESS", std::nullopt},
+    const std::string home = desktop.folder + "/home";
+    ASSERT_EQ(mkdir(home.c_str(), 0755), 0);
+    Launch({}, {{"PATH", PathWithProgram("dbus-launch", fakeDbusLaunch)},
+                {"HOME", home},
+                {"DBUS_SESSION_BUS_ADDRESS", "autolaunch:"},
+                {"XDG_RUNTIME_DIR", std::nullopt},
                 {"XCOMPOSEFILE", std::nullopt}});
     const Window window = AwaitWindow();
     ASSERT_TRUE(window);
+    Focus(window);
+    PressKey(desktop, XK_Escape);
+    ExpectQuitsCleanly();
+    const std::vector<pid_t> left = Orphans();
     // The classic library starts no bus.
-    if (library.rfind("compat", 0) == 0) {
-        EXPECT_TRUE(WaitUntil([&] { return !ReadFile(witness).empty(); }, changeBound))
-            << "dbus-launch was not started";
+    EXPECT_EQ(left.empty(), !OnSdl2()) << "left running:\n" << Described(left);
+    for (const pid_t pid : left) {
+        const std::vector<std::string> environment = EnvironmentOf(pid);
+        const auto has = [&](const std::string& beginning) {
+            return std::any_of(environment.begin(), environment.end(),
+                               [&](const std::string& v) { return v.rfind(beginning, 0) == 0; });
+        };
+        EXPECT_FALSE(has("XCOMPOSEFILE=")) << Described({pid});
+        EXPECT_TRUE(has("DBUS_SESSION_BUS_ADDRESS=autolaunch:")) << Described({pid});
     }
-    EXPECT_EQ(ReadFile(witness).find("XCOMPOSEFILE"), std::string::npos) << ReadFile(witness);
+}
+
+// The processes connected to the bus at `address`.
+std::vector<pid_t> BusClients(Desktop& desktop, const std::string& address)
+{
+    const std::string ask =
+        "ask() { dbus-send --bus=\"$0\" --print-reply --dest=org.freedesktop.DBus "
+        "/org/freedesktop/DBus org.freedesktop.DBus.\"$@\"; }; "
+        "for name in $(ask ListNames | sed -n 's/.*string \"\\(:[^\"]*\\)\".*/\\1/p'); do "
+        "ask GetConnectionUnixProcessID string:\"$name\" | sed -n 's/.*uint32 //p'; done";
+    Process asking = Spawn({"sh", "-c", ask, address}, {}, desktop.folder);
+    std::vector<pid_t> clients;
+    if (!WaitForExit(asking, changeBound)) {
+        Stop(asking);
+        return clients;
+    }
+    std::istringstream pids(ReadFile(asking.outputPath));
+    for (pid_t pid = 0; pids >> pid;) {
+        clients.push_back(pid);
+    }
+    return clients;
+}
+
+// A user with a session bus keeps it: SDL2 beneath the compatibility
+// library joins the bus the user named, or libdbus's own choice where none
+// is named, the user bus of a systemd session ($XDG_RUNTIME_DIR/bus).
+class WithTheUsersBus : public OnDesktop, public testing::WithParamInterface<bool> {};
+
+TEST_P(WithTheUsersBus, TheProgramJoinsIt)
+{
+    const bool named = GetParam();
+    const std::string runtime = desktop.folder + "/runtime";
+    ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0);
+    // The desktop's bus, stopped with it.
+    const std::string address = StartBus(desktop.sessionBus, {}, runtime, desktop.folder,
+                                         named ? "" : "unix:path=" + runtime + "/bus");
+    Launch({}, {{"DBUS_SESSION_BUS_ADDRESS", named ? std::optional<std::string>(address)
+                                                   : std::nullopt},
+                {"XDG_RUNTIME_DIR", named ? std::nullopt : std::optional<std::string>(runtime)}});
+    const Window window = AwaitWindow();
+    ASSERT_TRUE(window);
+    const auto joined = [&] {
+        const std::vector<pid_t> clients = BusClients(desktop, address);
+        return std::find(clients.begin(), clients.end(), program.pid) != clients.end();
+    };
+    if (OnSdl2()) {
+        EXPECT_TRUE(WaitUntil(joined, changeBound)) << "not on the user's bus " << address;
+    } else {
+        EXPECT_FALSE(joined()) << "the classic library, which uses no bus, is on " << address;
+    }
     Focus(window);
     PressKey(desktop, XK_Escape);
     ExpectQuitsCleanly();
 }
+
+INSTANTIATE_TEST_SUITE_P(OnDesktop, WithTheUsersBus, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Named" : "AtTheUserBusSocket";
+                         });
 
 // A DISPLAY that leads nowhere: SDL's video subsystem does not start.
 class WithoutADisplay : public OnDesktop,

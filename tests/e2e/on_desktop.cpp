@@ -3,10 +3,13 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -111,6 +114,9 @@ void OnDesktop::SetUp()
     RecordProperty("window_manager", manager);
     ASSERT_FALSE(programPath.empty()) << "no --program given";
     windowManager = options.windowManager;
+    // Whatever the program leaves running (a bus libdbus started for the
+    // display, say) comes to the test, which ends it.
+    AdoptOrphans();
     StartDesktop(desktop, options);
 }
 
@@ -130,6 +136,7 @@ void OnDesktop::TearDown()
     }
     Stop(program);
     StopDesktop(desktop);
+    EndOrphans();
 }
 
 DesktopOptions OnDesktop::Options()
@@ -323,4 +330,23 @@ double OnDesktop::CpuOver(Milliseconds interval)
     const double before = CpuSeconds(program.pid);
     std::this_thread::sleep_for(interval);
     return CpuSeconds(program.pid) - before;
+}
+
+std::string OnDesktop::PathWithProgram(const std::string& name, const std::string& script)
+{
+    const std::string bin = desktop.folder + "/bin";
+    if (mkdir(bin.c_str(), 0755) != 0 && errno != EEXIST) {
+        throw std::runtime_error("cannot make " + bin);
+    }
+    std::ofstream(bin + "/" + name) << script;
+    if (chmod((bin + "/" + name).c_str(), 0755) != 0) {
+        throw std::runtime_error("cannot make " + bin + "/" + name + " executable");
+    }
+    const char* path = getenv("PATH");
+    return bin + ":" + (path ? path : "/usr/bin:/bin");
+}
+
+bool OnDesktop::OnSdl2()
+{
+    return library.rfind("compat", 0) == 0;
 }

@@ -130,6 +130,11 @@ protected:
     // followed a resize to that size.
     bool FollowedTo(Window window, int width, int height);
     double CpuOver(Milliseconds interval);
+    // A PATH that finds the script `script` as the program `name`, in a
+    // folder of the test's own, before the user's PATH.
+    std::string PathWithProgram(const std::string& name, const std::string& script);
+    // True when the program runs on the compatibility library, on SDL2.
+    static bool OnSdl2();
 
     Desktop desktop;
     bool windowManager = true; // the desktop runs one

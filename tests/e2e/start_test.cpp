@@ -7,7 +7,6 @@
 #include <X11/keysym.h>
 
 #include <csignal>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <set>
@@ -94,7 +93,11 @@ bool Gone(pid_t pid)
 }
 
 enum class Silence { xSocket, xauthorityFifo, waylandSocket };
-enum class Bus { address, autolaunched };
+// A bus named that leads nowhere; one the user asks libdbus to start
+// (autolaunch:), through the installed dbus-launch where there is one, or
+// through the test's own in any case; none at all, where the program must
+// start none.
+enum class Bus { address, autolaunched, autolaunchedByTheTests, none };
 
 struct Hang {
     const char* name;
@@ -114,6 +117,10 @@ const std::vector<Hang> hangs = {
     {"XauthorityFifoStartingABus", Silence::xauthorityFifo, Bus::autolaunched},
     {"SilentWaylandWithABus", Silence::waylandSocket, Bus::address},
     {"SilentWaylandStartingABus", Silence::waylandSocket, Bus::autolaunched},
+    {"SilentXSocketStartingTheTestsBus", Silence::xSocket, Bus::autolaunchedByTheTests},
+    {"XauthorityFifoStartingTheTestsBus", Silence::xauthorityFifo, Bus::autolaunchedByTheTests},
+    {"SilentXSocketWithoutABus", Silence::xSocket, Bus::none},
+    {"XauthorityFifoWithoutABus", Silence::xauthorityFifo, Bus::none},
 };
 
 const Milliseconds bound(2000);
@@ -124,9 +131,19 @@ const Milliseconds boundAndLook = bound + Milliseconds(1000);
 // A loaded machine's slack on top of the bound, and for ending on a signal.
 const Milliseconds slack(3000);
 
+const char* const installedDbusLaunch = "/usr/bin/dbus-launch";
+
+bool DbusLaunchInstalled()
+{
+    return access(installedDbusLaunch, X_OK) == 0;
+}
+
 class HangingStart : public OnDesktop, public testing::WithParamInterface<Hang> {
 protected:
     void LaunchHanging(std::vector<EnvChange> env);
+    // Launches with the test's dbus-launch in the installed one's place,
+    // for the program alone: in a mount namespace of its own.
+    void LaunchOverTheInstalledDbusLaunch(const std::vector<EnvChange>& env);
     // Waits a second into the start: still running, without a window.
     void ExpectHangs();
     // Everything the program started is gone.
@@ -142,21 +159,19 @@ void HangingStart::LaunchHanging(std::vector<EnvChange> env)
     if (hang.silence == Silence::waylandSocket && library.rfind("compat", 0) != 0) {
         GTEST_SKIP() << "the classic library has no Wayland driver";
     }
-    if (hang.bus == Bus::autolaunched && access("/usr/bin/dbus-launch", X_OK) == 0) {
-        GTEST_SKIP() << "libdbus would start the installed dbus-launch, not the test's";
-    }
     if (hang.bus == Bus::address) {
         env.push_back({"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + desktop.folder + "/no-bus"});
     } else {
         // libdbus starts dbus-launch, which asks the same display for a bus
-        // and waits as long: this one waits, with a child of its own.
-        const std::string bin = desktop.folder + "/bin";
-        ASSERT_EQ(mkdir(bin.c_str(), 0755), 0);
-        std::ofstream(bin + "/dbus-launch") << "#!/bin/sh\nsleep 1000 &\nexec sleep 1001\n";
-        ASSERT_EQ(chmod((bin + "/dbus-launch").c_str(), 0755), 0);
-        const char* path = getenv("PATH");
-        env.push_back({"PATH", bin + ":" + (path ? path : "/usr/bin:/bin")});
-        env.push_back({"DBUS_SESSION_BUS_ADDRESS", std::nullopt});
+        // and waits as long: the installed one where dbus-x11 is, else this
+        // one, which waits with a child of its own. Any bus started would
+        // be the test's to end, with a HOME of its own for its files.
+        env.push_back({"PATH", PathWithProgram("dbus-launch",
+                                               "#!/bin/sh\nsleep 1000 &\nexec sleep 1001\n")});
+        env.push_back({"HOME", desktop.folder});
+        env.push_back({"DBUS_SESSION_BUS_ADDRESS", hang.bus == Bus::none
+                                                       ? std::nullopt
+                                                       : std::optional<std::string>("autolaunch:")});
     }
     if (hang.silence == Silence::xSocket) {
         const std::string display = SilentXDisplay(silent);
@@ -172,7 +187,36 @@ void HangingStart::LaunchHanging(std::vector<EnvChange> env)
         env.push_back({"XDG_RUNTIME_DIR", desktop.folder});
         env.push_back({"WAYLAND_DISPLAY", "wayland-silent"});
     }
-    Launch({}, env);
+    if (hang.bus == Bus::autolaunchedByTheTests && DbusLaunchInstalled()) {
+        LaunchOverTheInstalledDbusLaunch(env);
+    } else {
+        Launch({}, env);
+    }
+}
+
+void HangingStart::LaunchOverTheInstalledDbusLaunch(const std::vector<EnvChange>& env)
+{
+    // libdbus runs the installed dbus-launch by its path, and PATH's only
+    // where there is none.
+    Process trying = Spawn({"unshare", "--mount", "true"}, {}, desktop.folder);
+    if (!WaitForExit(trying, changeBound) || trying.status != 0) {
+        Stop(trying);
+        GTEST_SKIP() << "the installed dbus-launch cannot be put aside for the program (a mount "
+                        "namespace needs CAP_SYS_ADMIN): the test's, which has a child, not run";
+    }
+    // The same process throughout: unshare and sh exec the program.
+    const std::string real = programPath;
+    const std::vector<std::string> own = programArguments;
+    std::vector<std::string> command = {
+        "--mount", "sh", "-c",
+        "mount --bind \"$0\" " + std::string(installedDbusLaunch) + " && exec \"$@\"",
+        desktop.folder + "/bin/dbus-launch", real};
+    command.insert(command.end(), own.begin(), own.end());
+    programPath = "unshare";
+    programArguments.clear();
+    Launch(command, env);
+    programPath = real;
+    programArguments = own;
 }
 
 void HangingStart::ExpectHangs()
@@ -180,13 +224,20 @@ void HangingStart::ExpectHangs()
     std::this_thread::sleep_for(Milliseconds(1000));
     ASSERT_TRUE(Running(program)) << "the start did not hang: " << ReadFile(program.outputPath);
     // libdbus autolaunches on an X display alone; the classic library
-    // starts no bus.
-    if (GetParam().bus == Bus::autolaunched && GetParam().silence != Silence::waylandSocket &&
-        library.rfind("compat", 0) == 0) {
-        EXPECT_TRUE(WaitUntil([&] { return Descendants(program.pid).size() == 2; }, changeBound))
-            << "dbus-launch and its child were not started";
+    // starts no bus. The installed dbus-launch waits on the display before
+    // it starts anything; the test's has a child by then.
+    const Hang& hang = GetParam();
+    const bool launches = hang.bus == Bus::autolaunched || hang.bus == Bus::autolaunchedByTheTests;
+    if (launches && hang.silence != Silence::waylandSocket && OnSdl2()) {
+        const size_t launched = hang.bus == Bus::autolaunched && DbusLaunchInstalled() ? 1 : 2;
+        EXPECT_TRUE(WaitUntil([&] { return Descendants(program.pid).size() == launched; },
+                              changeBound))
+            << "dbus-launch was not started, or not only it and its child";
     }
     started = Descendants(program.pid);
+    if (hang.bus == Bus::none) {
+        EXPECT_TRUE(started.empty()) << "started a bus where the user has none";
+    }
 }
 
 void HangingStart::ExpectNothingLeft()
