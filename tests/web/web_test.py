@@ -456,6 +456,17 @@ def EveryWayToAnExtensionFindsItWorking(page):
         page.AwaitLine('extension %s: works' % way)
 
 
+@Case
+def TheProgramInCRunsAndTakesKeys(page):
+    page.Open('vantrel-options')
+    page.AwaitLine('stencil 8')
+    page.Key('a')
+    page.AwaitLine('down 97')
+    page.AwaitLine('up 97')
+    page.Key('q')
+    page.Await('window.vantrelExitStatus === 0', 'end with status 0 on q')
+
+
 class Program:
     def __init__(self, build, name, caption=None):
         with open(os.path.join(build, 'programs', name)) as written:
