@@ -57,8 +57,14 @@ class Page:
     def Await(self, condition, what, seconds=20):
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
-            if self.tab.Evaluate('!!(%s)' % condition):
+            met, failed = self.tab.Evaluate('[!!(%s), window.vantrelExitStatus === "abort"]' %
+                                            condition)
+            if met:
                 return
+            # A program that failed draws no more: nothing else will come.
+            if failed:
+                raise AssertionError('no %s: the program ended abnormally; the page says: %r' %
+                                     (what, self.Status()))
             time.sleep(0.05)
         raise AssertionError('no %s within %d s; the page says: %r' %
                              (what, seconds, self.Status()))
@@ -405,6 +411,30 @@ def WithoutWebGlTheLineAndStatus1(page, program):
 
 
 WITHOUT_WEBGL = {'WithoutWebGlTheLineAndStatus1'}
+
+
+@Case
+def WhatAHookThrowsEndsTheProgramOnThePage(page):
+    for where, text in [('start', 'Error: thrown by the probe'),
+                        ('frame', 'an uncaught C++ exception (St13runtime_error)'),
+                        ('key', 'RuntimeError: unreachable')]:
+        page.Open('vantrel-web-probe', '?throw=' + where)
+        if where == 'key':
+            page.Key('a')
+        page.Await('window.vantrelExitStatus !== undefined', 'end after a throw in ' + where)
+        line = 'vantrel-web-probe ended abnormally: ' + text
+        assert page.Value('window.vantrelExitStatus') == 'abort', (where, page.Status())
+        assert line in page.Status(), (where, page.Status())
+        frames = page.Frames()
+        time.sleep(0.3)
+        assert page.Frames() == frames, 'drew on after a throw in ' + where
+        # The kit's checks, waiting for anything more, say what the page said.
+        try:
+            page.Await('false', 'frames after the end', seconds=5)
+        except AssertionError as failure:
+            assert line in str(failure), failure
+        else:
+            raise AssertionError('waited on after a throw in ' + where)
 
 
 @Case
