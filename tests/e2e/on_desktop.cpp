@@ -39,6 +39,7 @@ bool quiet = false;
 int firstWidth = 640;
 int firstHeight = 480;
 std::vector<std::string> programArguments;
+std::vector<std::string> declaredPicture;
 bool printsNothing = false;
 bool takesNoOptions = false;
 

@@ -9,6 +9,7 @@ import argparse
 import base64
 import io
 import os
+import re
 import sys
 import time
 
@@ -437,6 +438,20 @@ def WhatAHookThrowsEndsTheProgramOnThePage(page):
             raise AssertionError('waited on after a throw in ' + where)
 
 
+@PictureCase
+def ADeclaredPictureTheProgramDoesNotShowFails(page):
+    # A page of another colour than declared, as it opens and after a resize.
+    for name, declared, seen in [('vantrel', '50%,50% 255,153,26', '(0, 0, 0)'),
+                                 ('vantrel-square', '900x300 2,2 255,153,26', 'at 900x300')]:
+        program = Program(page.build, name, picture=[declared])
+        try:
+            ShowsTheDeclaredPicture(page, program)
+        except AssertionError as failure:
+            assert repr(declared) in str(failure) and seen in str(failure), failure
+        else:
+            raise AssertionError('%s passed the picture check %r' % (name, declared))
+
+
 @Case
 def AKeyPressTheProgramMakesUpReachesIt(page):
     # Its key-down finds the key up in the keyboard's state: the key-up
@@ -498,10 +513,51 @@ def TheProgramInCRunsAndTakesKeys(page):
 
 
 class Program:
-    def __init__(self, build, name, caption=None):
+    def __init__(self, build, name, caption=None, size='640x480', picture=()):
         with open(os.path.join(build, 'programs', name)) as written:
             written.readline()
             self.name, self.caption = name, caption or written.readline().rstrip('\n')
+        self.size = tuple(int(n) for n in size.split('x'))
+        self.picture = list(picture)
+
+
+PICTURE_CHECK = re.compile(r'^(?:(\d+)x(\d+) )?(\d+)(%?),(\d+)(%?) (\d+),(\d+),(\d+)(?:~(\d+))?$')
+
+
+def ParsePictureCheck(declared, first_size):
+    """"[WxH] X,Y R,G,B[~T]" as the test kit's PICTURE has it: the size (the
+    first unless given), the point (in pixels, or in percent of the size),
+    the colour and how far each channel may be from it."""
+    part = PICTURE_CHECK.match(declared)
+    assert part, 'the picture check %r is not [WxH] X,Y R,G,B[~T]' % declared
+    width, height = (int(part[1]), int(part[2])) if part[1] else first_size
+
+    def Coordinate(number, percent, size):
+        value = int(number) * size // 100 if percent else int(number)
+        return max(0, min(value, size - 1))
+    return ((width, height), Coordinate(part[3], part[4], width), Coordinate(part[5], part[6], height),
+            tuple(int(part[n]) for n in (7, 8, 9)), int(part[10] or 8))
+
+
+@SkeletonCase
+def ShowsTheDeclaredPicture(page, program):
+    # The page at the program's first size, then at each size a check
+    # names, as the desktop's window is resized.
+    page.Open(program.name)
+    # The status line, where the program prints, would cover the canvas.
+    page.Value('document.getElementById("status").style.visibility = "hidden"')
+    for declared in program.picture:
+        (width, height), x, y, colour, tolerance = ParsePictureCheck(declared, program.size)
+        page.Shape(width, height)
+        deadline = time.monotonic() + 10
+        while True:
+            seen = page.Shot().getpixel((x, y))
+            if Near(seen, colour, tolerance):
+                break
+            if time.monotonic() > deadline or page.Value('window.vantrelExitStatus !== undefined'):
+                raise AssertionError('%r: at %dx%d the pixel at %d,%d is %s; the page says: %r' %
+                                     (declared, width, height, x, y, seen, page.Status()))
+            time.sleep(0.1)
 
 
 @Case
@@ -529,6 +585,9 @@ def main():
     parser.add_argument('--build')
     parser.add_argument('--program', help='runs a skeleton case on this program')
     parser.add_argument('--caption', help='the title expected, the declared caption unless given')
+    parser.add_argument('--size', default='640x480', help='the first size declared, WxH')
+    parser.add_argument('--picture', action='append', default=[],
+                        help='a check of the declared picture, "[WxH] X,Y R,G,B[~T]"')
     parser.add_argument('--list', action='store_true')
     parser.add_argument('--list-skeleton', action='store_true')
     parser.add_argument('--list-pictures', action='store_true',
@@ -546,7 +605,8 @@ def main():
         with browser.Served(options.build) as root:
             page = Page(tab, options.build, root)
             if options.program:
-                program = Program(options.build, options.program, options.caption)
+                program = Program(options.build, options.program, options.caption,
+                                  options.size, options.picture)
                 SKELETON_CASES[options.case](page, program)
             else:
                 CASES[options.case](page)
