@@ -27,9 +27,10 @@ function(vantrel_platform_part part)
 endfunction()
 
 # The skeleton's scripts for every program's link: the file system on the
-# page only where the program uses it (web_file_system.js), and what a hook
-# throws shown on the page (web_exceptions.js).
-set(vantrel_web_scripts web_file_system.js web_exceptions.js)
+# page only where the program uses it (web_file_system.js), what a hook
+# throws shown on the page (web_exceptions.js), and what Emscripten's
+# emulation of OpenGL 1.1 draws wrong told there (web_legacy_gl.js).
+set(vantrel_web_scripts web_file_system.js web_exceptions.js web_legacy_gl.js)
 function(vantrel_platform_skeleton skeleton)
     foreach(name ${vantrel_web_scripts})
         set(script

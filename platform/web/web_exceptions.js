@@ -9,6 +9,9 @@ mergeInto(LibraryManager.library, {
     // The runtime's own ways out of a call: exit() and the unwinding to the
     // browser's event loop.
     if (e instanceof ExitStatus || e == 'unwind') return EXITSTATUS;
+    // An abort of its own (C's abort(), an assertion of Emscripten's) has
+    // been told already: it goes on to the console alone.
+    if (ABORT) throw e;
     var text = String(e);
     // A C++ exception arrives as the address of the thrown object: its
     // type's name is what there is to tell of it.

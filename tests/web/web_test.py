@@ -418,6 +418,7 @@ WITHOUT_WEBGL = {'WithoutWebGlTheLineAndStatus1'}
 def WhatAHookThrowsEndsTheProgramOnThePage(page):
     for where, text in [('start', 'Error: thrown by the probe'),
                         ('frame', 'an uncaught C++ exception (St13runtime_error)'),
+                        ('abort', 'abort()'),
                         ('key', 'RuntimeError: unreachable')]:
         page.Open('vantrel-web-probe', '?throw=' + where)
         if where == 'key':
@@ -426,6 +427,7 @@ def WhatAHookThrowsEndsTheProgramOnThePage(page):
         line = 'vantrel-web-probe ended abnormally: ' + text
         assert page.Value('window.vantrelExitStatus') == 'abort', (where, page.Status())
         assert line in page.Status(), (where, page.Status())
+        assert page.Status().count('ended abnormally') == 1, (where, page.Status())
         frames = page.Frames()
         time.sleep(0.3)
         assert page.Frames() == frames, 'drew on after a throw in ' + where
@@ -436,6 +438,35 @@ def WhatAHookThrowsEndsTheProgramOnThePage(page):
             assert line in str(failure), failure
         else:
             raise AssertionError('waited on after a throw in ' + where)
+
+
+GROUND = (13, 26, 77)
+EMULATION = "Emscripten's emulation of OpenGL 1.1"
+
+
+@PictureCase
+def LegacyGlDrawsWhatTheEmulationCanAndTellsWhatItCannot(page):
+    # The square drawn each way: what the page then shows in its middle and
+    # at its corner, and what it says.
+    wrong = ("glBegin(GL_QUADS): a vertex given by glVertex after a first given by %s, glVertex: "
+             + EMULATION + " draws it wrong; give every vertex the same calls in the same order "
+             "(a colour that stays goes before glBegin)")
+    polygon = ('vantrel-legacy-gl ended abnormally: glBegin(GL_POLYGON) is not in ' + EMULATION +
+               ' ("unsupported immediate mode 9"): draw it as GL_TRIANGLE_FAN, if it is convex')
+    lost = ('glNormal outside glBegin and glEnd is lost: ' + EMULATION +
+            ' takes it only inside, for every vertex')
+    for way, middle, said in [('plain', AMBER, ''), ('every', AMBER, ''),
+                              ('lit', (214, 214, 214), ''), ('litoutside', None, lost),
+                              ('normal', None, wrong % 'glNormal'),
+                              ('colour', None, wrong % 'glColor'), ('polygon', None, polygon)]:
+        page.Open('vantrel-legacy-gl', '?' + way)
+        page.Shape(640, 480)
+        time.sleep(0.2)
+        assert page.Status() == said, (way, page.Status())
+        if middle:
+            shot = page.Shot()
+            assert Near(shot.getpixel((320, 240)), middle), (way, shot.getpixel((320, 240)))
+            assert Near(shot.getpixel((2, 2)), GROUND), (way, shot.getpixel((2, 2)))
 
 
 @PictureCase

@@ -7,9 +7,9 @@
 // else does, in one of the ways a program can, with "files" it writes a
 // file and reads it back, with "depth" its run asks for a depth buffer
 // and no multisampling, the other way round from its declaration, and with
-// "throw=start", "throw=frame" or "throw=key" a hook fails as programs do:
-// StartApp's script throws, DrawFrame throws a C++ exception, or the first
-// key down traps.
+// "throw=start", "throw=frame", "throw=abort" or "throw=key" a hook fails
+// as programs do: StartApp's script throws, DrawFrame throws a C++
+// exception or calls abort(), or the first key down traps.
 #include <vantrel/vantrel.h>
 
 #define GL_GLEXT_PROTOTYPES
@@ -20,6 +20,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
@@ -168,6 +169,9 @@ void DrawFrame(SDL_Surface* /*surface*/)
     }
     if (throwIn == "frame") {
         throw std::runtime_error("frame");
+    }
+    if (throwIn == "abort") {
+        std::abort();
     }
 }
 
