@@ -65,7 +65,8 @@ macro(vantrel_test_kit_parts)
     set(kit_fixture tests/e2e/e2e_main.cpp tests/e2e/on_desktop.cpp tests/e2e/on_wayland.cpp
         tests/e2e/on_nested.cpp)
     set(kit_pictures tests/examples/picture_checks.cpp)
-    set(kit_checks tests/e2e/e2e_test.cpp tests/e2e/idle_test.cpp tests/e2e/declared_picture_test.cpp)
+    set(kit_checks tests/e2e/e2e_test.cpp tests/e2e/idle_test.cpp
+        tests/e2e/declared_picture_test.cpp)
     set(kit_preloaded tests/e2e/teardown_witness.cpp tests/e2e/slow_frames.cpp)
 endmacro()
 
@@ -204,7 +205,8 @@ macro(vantrel_check_picture)
     foreach(check IN LISTS arg_PICTURE)
         if(NOT check MATCHES "^([0-9]+x[0-9]+ )?[0-9]+%?,[0-9]+%? [0-9]+,[0-9]+,[0-9]+(~[0-9]+)?$")
             message(FATAL_ERROR "vantrel_add_e2e_tests: the PICTURE check \"${check}\" is not "
-                "\"[WxH] X,Y R,G,B[~T]\", such as \"50%,50% 255,153,26\" or \"800x400 0,0 0,0,0~4\"")
+                "\"[WxH] X,Y R,G,B[~T]\", such as \"50%,50% 255,153,26\" or "
+                "\"800x400 0,0 0,0,0~4\"")
         endif()
     endforeach()
 endmacro()
@@ -343,8 +345,9 @@ function(vantrel_add_web_tests)
         set(caption --caption "${arg_CAPTION}")
     endif()
     # The picture is read from the page's screenshots, with PIL.
-    set(picture --size
-        $<TARGET_PROPERTY:${arg_PROGRAM},VANTREL_WIDTH>x$<TARGET_PROPERTY:${arg_PROGRAM},VANTREL_HEIGHT>)
+    set(width $<TARGET_PROPERTY:${arg_PROGRAM},VANTREL_WIDTH>)
+    set(height $<TARGET_PROPERTY:${arg_PROGRAM},VANTREL_HEIGHT>)
+    set(picture --size ${width}x${height})
     foreach(check IN LISTS arg_PICTURE)
         list(APPEND picture --picture ${check})
     endforeach()

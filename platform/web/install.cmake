@@ -3,7 +3,8 @@
 # libraries come with emcc: there is no pkg-config there.
 
 # The skeleton's scripts for Emscripten's link (platform/web/*.js).
-list(TRANSFORM vantrel_web_scripts PREPEND ${PROJECT_SOURCE_DIR}/platform/web/ OUTPUT_VARIABLE scripts)
+list(TRANSFORM vantrel_web_scripts PREPEND ${PROJECT_SOURCE_DIR}/platform/web/
+    OUTPUT_VARIABLE scripts)
 install(FILES ${scripts} DESTINATION ${CMAKE_INSTALL_DATADIR}/vantrel)
 
 # The test kit: the browser's driver.

@@ -17,7 +17,9 @@ mergeInto(LibraryManager.library, {
     // type's name is what there is to tell of it.
     if (typeof e == 'number' && typeof ExceptionInfo == 'function') {
       var type = new ExceptionInfo(e).get_type();
-      text = 'an uncaught C++ exception' + (type ? ' (' + UTF8ToString(HEAPU32[(type + 4) >> 2]) + ')' : '');
+      // A std::type_info: its table, then its (mangled) name.
+      var name = type ? ' (' + UTF8ToString(HEAPU32[(type + 4) >> 2]) + ')' : '';
+      text = 'an uncaught C++ exception' + name;
     }
     abort(text);
   }

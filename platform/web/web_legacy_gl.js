@@ -20,7 +20,8 @@ mergeInto(LibraryManager.library, {
   $vantrelFollowImmediateMode: function () {
     var modes = ['GL_POINTS', 'GL_LINES', 'GL_LINE_LOOP', 'GL_LINE_STRIP', 'GL_TRIANGLES',
                  'GL_TRIANGLE_STRIP', 'GL_TRIANGLE_FAN', 'GL_QUADS', 'GL_QUAD_STRIP', 'GL_POLYGON'];
-    var instead = {8: 'GL_TRIANGLE_STRIP, with the same vertices', 9: 'GL_TRIANGLE_FAN, if it is convex'};
+    var instead = {8: 'GL_TRIANGLE_STRIP, with the same vertices',
+                   9: 'GL_TRIANGLE_FAN, if it is convex'};
     Browser.moduleContextCreatedCallbacks.push(function () {
       GLImmediate.vertexData = GLImmediate.vertexData || GLImmediate.tempData;
     });
@@ -56,9 +57,10 @@ mergeInto(LibraryManager.library, {
         if (first === null) {
           first = calls;
         } else if (calls != first) {
-          Tell('glBegin(' + modes[mode] + '): a vertex given by ' + calls + ' after a first given by ' +
-               first + ': Emscripten\'s emulation of OpenGL 1.1 draws it wrong; give every vertex ' +
-               'the same calls in the same order (a colour that stays goes before glBegin)');
+          Tell('glBegin(' + modes[mode] + '): a vertex given by ' + calls + ' after a first ' +
+               'given by ' + first + ': Emscripten\'s emulation of OpenGL 1.1 draws it wrong; ' +
+               'give every vertex the same calls in the same order (a colour that stays goes ' +
+               'before glBegin)');
         }
       }
       add(component, size, type);
