@@ -566,8 +566,8 @@ def ParsePictureCheck(declared, first_size):
     def Coordinate(number, percent, size):
         value = int(number) * size // 100 if percent else int(number)
         return max(0, min(value, size - 1))
-    return ((width, height), Coordinate(part[3], part[4], width), Coordinate(part[5], part[6], height),
-            tuple(int(part[n]) for n in (7, 8, 9)), int(part[10] or 8))
+    x, y = Coordinate(part[3], part[4], width), Coordinate(part[5], part[6], height)
+    return (width, height), x, y, tuple(int(part[n]) for n in (7, 8, 9)), int(part[10] or 8)
 
 
 @SkeletonCase
