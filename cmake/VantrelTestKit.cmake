@@ -9,7 +9,8 @@
 #                       [CAPTION text] [CAPTION_CHANGES] [LABEL label]
 #                       [PRINTS_NOTHING] [QUIET] [TAKES_NO_OPTIONS]
 #                       [WINDOW_MANAGER mutter [FILTER gtest-filter]]
-#                       [DISPLAYS first-last] [NO_LEAK_CHECK])
+#                       [DISPLAYS first-last] [NO_LEAK_CHECK]
+#                       [PICTURE check...])
 # Runs an end-to-end test binary on the program, on the installed SDL 1.2
 # library and on the other one, on desktops with openbox or the window
 # manager named (FILTER then picks the tests that run there); the tests are
@@ -32,6 +33,14 @@
 #            checked for it too.
 #   TAKES_NO_OPTIONS: the program reads no options, so that arguments must
 #            change nothing (ArgumentsChangeNothing, skipped otherwise).
+#   PICTURE: the program's own picture, checked with the skeleton's checks
+#            (a call without TESTS) on the desktop and on its page in a web
+#            build alike: each check "[WxH] X,Y R,G,B[~T]" a colour at a
+#            point, as the window opens at its first size or after a resize
+#            to WxH; X and Y in pixels from the top left or in percent of
+#            the width and height ("50%,50%" the centre), each channel
+#            within T of the colour's (8 unless given). The checks run in
+#            order, in one run of the program (ShowsTheDeclaredPicture).
 #   DISPLAYS: the X displays the tests' servers take (300-399, say),
 #            200-999 unless given; VANTREL_TEST_DISPLAYS in the
 #            environment of the run takes precedence.
@@ -56,7 +65,8 @@ macro(vantrel_test_kit_parts)
     set(kit_fixture tests/e2e/e2e_main.cpp tests/e2e/on_desktop.cpp tests/e2e/on_wayland.cpp
         tests/e2e/on_nested.cpp)
     set(kit_pictures tests/examples/picture_checks.cpp)
-    set(kit_checks tests/e2e/e2e_test.cpp tests/e2e/idle_test.cpp)
+    set(kit_checks tests/e2e/e2e_test.cpp tests/e2e/idle_test.cpp
+        tests/e2e/declared_picture_test.cpp)
     set(kit_preloaded tests/e2e/teardown_witness.cpp tests/e2e/slow_frames.cpp
         tests/e2e/environment_witness.cpp)
 endmacro()
@@ -119,7 +129,7 @@ function(vantrel_add_test_kit)
     # passes on once it runs.
     set(kit_binaries ${CMAKE_BINARY_DIR}/vantrel-test-kit)
     add_executable(skeleton_e2e_tests ${kit_checks})
-    target_link_libraries(skeleton_e2e_tests PRIVATE vantrel_e2e_fixture)
+    target_link_libraries(skeleton_e2e_tests PRIVATE vantrel_picture_checks)
     set_target_properties(skeleton_e2e_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${kit_binaries})
     foreach(source ${kit_preloaded})
         get_filename_component(preloaded ${source} NAME_WE)
@@ -157,6 +167,9 @@ function(vantrel_e2e_options out)
     foreach(argument IN LISTS arg_ARGUMENTS)
         list(APPEND options --program-argument ${argument})
     endforeach()
+    foreach(check IN LISTS arg_PICTURE)
+        list(APPEND options --picture ${check})
+    endforeach()
     foreach(flag PRINTS_NOTHING QUIET TAKES_NO_OPTIONS)
         if(arg_${flag})
             string(TOLOWER ${flag} option)
@@ -183,6 +196,23 @@ function(vantrel_e2e_options out)
     set(${out} ${options} PARENT_SCOPE)
 endfunction()
 
+# The PICTURE of the vantrel_add_e2e_tests call that asks (arg_*): each
+# check of its form, and with the skeleton's checks, which hold the one that
+# reads it.
+macro(vantrel_check_picture)
+    if(arg_PICTURE AND arg_TESTS)
+        message(FATAL_ERROR "vantrel_add_e2e_tests: PICTURE is checked by the skeleton's checks: "
+            "declare it in a call without TESTS")
+    endif()
+    foreach(check IN LISTS arg_PICTURE)
+        if(NOT check MATCHES "^([0-9]+x[0-9]+ )?[0-9]+%?,[0-9]+%? [0-9]+,[0-9]+,[0-9]+(~[0-9]+)?$")
+            message(FATAL_ERROR "vantrel_add_e2e_tests: the PICTURE check \"${check}\" is not "
+                "\"[WxH] X,Y R,G,B[~T]\", such as \"50%,50% 255,153,26\" or "
+                "\"800x400 0,0 0,0,0~4\"")
+        endif()
+    endforeach()
+endmacro()
+
 function(vantrel_add_e2e_tests)
     if(EMSCRIPTEN)
         vantrel_add_web_tests(${ARGN})
@@ -190,10 +220,11 @@ function(vantrel_add_e2e_tests)
     endif()
     cmake_parse_arguments(PARSE_ARGV 0 arg
         "NO_LEAK_CHECK;CAPTION_CHANGES;PRINTS_NOTHING;QUIET;TAKES_NO_OPTIONS"
-        "TESTS;PROGRAM;CAPTION;LABEL;WINDOW_MANAGER;FILTER;DISPLAYS" "ARGUMENTS")
+        "TESTS;PROGRAM;CAPTION;LABEL;WINDOW_MANAGER;FILTER;DISPLAYS" "ARGUMENTS;PICTURE")
     if(NOT arg_PROGRAM)
         message(FATAL_ERROR "vantrel_add_e2e_tests: no PROGRAM given")
     endif()
+    vantrel_check_picture()
     vantrel_add_test_kit()
     # Here, not at the top: gtest_discover_tests finds its helper script
     # through a variable of the folder that included GoogleTest.
@@ -225,6 +256,9 @@ function(vantrel_add_e2e_tests)
     # Older CMake has no TEST_FILTER: every test then runs there too.
     if(arg_FILTER AND CMAKE_VERSION VERSION_GREATER_EQUAL 3.22)
         list(APPEND discovery TEST_FILTER ${arg_FILTER})
+    elseif(NOT arg_PICTURE AND CMAKE_VERSION VERSION_GREATER_EQUAL 3.22)
+        # Without a picture declared its check has nothing to look at.
+        list(APPEND discovery TEST_FILTER -OnDesktop.ShowsTheDeclaredPicture)
     endif()
     # Only a hang should meet the timeout. The longest checks (twenty
     # fullscreen switches on a HiDPI sway output, 20 s here when idle) take
@@ -283,11 +317,13 @@ function(vantrel_find_browser out what)
 endfunction()
 
 # In a web build (emcmake) the skeleton's checks run on the program's page
-# in headless Chromium (tests/web/web_test.py), as web.<program>.<check>.
-# A program's own TESTS are desktop test binaries: they are left out there.
+# in headless Chromium (tests/web/web_test.py), as web.<program>.<check>,
+# with its declared PICTURE. A program's own TESTS are desktop test
+# binaries: they are left out there.
 function(vantrel_add_web_tests)
     cmake_parse_arguments(PARSE_ARGV 0 arg "CAPTION_CHANGES;NO_LEAK_CHECK"
-        "PROGRAM;TESTS;CAPTION;LABEL;WINDOW_MANAGER;FILTER" "")
+        "PROGRAM;TESTS;CAPTION;LABEL;WINDOW_MANAGER;FILTER" "PICTURE")
+    vantrel_check_picture()
     if(arg_TESTS OR arg_WINDOW_MANAGER)
         return()
     endif()
@@ -310,13 +346,31 @@ function(vantrel_add_web_tests)
     if(DEFINED arg_CAPTION)
         set(caption --caption "${arg_CAPTION}")
     endif()
+    # The picture is read from the page's screenshots, with PIL.
+    set(width $<TARGET_PROPERTY:${arg_PROGRAM},VANTREL_WIDTH>)
+    set(height $<TARGET_PROPERTY:${arg_PROGRAM},VANTREL_HEIGHT>)
+    set(picture --size ${width}x${height})
+    foreach(check IN LISTS arg_PICTURE)
+        list(APPEND picture --picture ${check})
+    endforeach()
+    if(arg_PICTURE)
+        execute_process(COMMAND ${VANTREL_PYTHON} -c "from PIL import Image"
+            RESULT_VARIABLE imported OUTPUT_QUIET ERROR_QUIET)
+        if(NOT imported EQUAL 0)
+            message(WARNING "python3-pil not found: ${arg_PROGRAM}'s PICTURE is not checked")
+            set(arg_PICTURE)
+        endif()
+    endif()
+    if(NOT arg_PICTURE)
+        list(REMOVE_ITEM checks ShowsTheDeclaredPicture)
+    endif()
     if(NOT arg_LABEL)
         set(arg_LABEL web)
     endif()
     foreach(check ${checks})
         add_test(NAME web.${arg_PROGRAM}.${check}
             COMMAND ${VANTREL_PYTHON} ${driver} --build ${CMAKE_BINARY_DIR}
-                --program ${arg_PROGRAM} ${caption} ${check})
+                --program ${arg_PROGRAM} ${caption} ${picture} ${check})
         set_tests_properties(web.${arg_PROGRAM}.${check} PROPERTIES LABELS ${arg_LABEL} TIMEOUT 120)
     endforeach()
 endfunction()

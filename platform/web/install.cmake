@@ -2,9 +2,10 @@
 # CMake files (cmake/VantrelInstall.cmake includes this). The web's
 # libraries come with emcc: there is no pkg-config there.
 
-# The skeleton's script for Emscripten's link (platform/web/web_file_system.js).
-install(FILES ${PROJECT_SOURCE_DIR}/platform/web/web_file_system.js
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/vantrel)
+# The skeleton's scripts for Emscripten's link (platform/web/*.js).
+list(TRANSFORM vantrel_web_scripts PREPEND ${PROJECT_SOURCE_DIR}/platform/web/
+    OUTPUT_VARIABLE scripts)
+install(FILES ${scripts} DESTINATION ${CMAKE_INSTALL_DATADIR}/vantrel)
 
 # The test kit: the browser's driver.
 install(PROGRAMS ${PROJECT_SOURCE_DIR}/tests/web/web_test.py

@@ -26,13 +26,18 @@ function(vantrel_platform_part part)
     target_compile_options(${part} PRIVATE -Oz -flto)
 endfunction()
 
-# The file system on the page only where the program uses it
-# (web_file_system.js): every program's link reads it.
+# The skeleton's scripts for every program's link: the file system on the
+# page only where the program uses it (web_file_system.js), what a hook
+# throws shown on the page (web_exceptions.js), and what Emscripten's
+# emulation of OpenGL 1.1 draws wrong told there (web_legacy_gl.js).
+set(vantrel_web_scripts web_file_system.js web_exceptions.js web_legacy_gl.js)
 function(vantrel_platform_skeleton skeleton)
-    set(script
-        $<BUILD_INTERFACE:${here}/web_file_system.js>$<INSTALL_INTERFACE:$<INSTALL_PREFIX>/${CMAKE_INSTALL_DATADIR}/vantrel/web_file_system.js>)
-    target_link_options(${skeleton} PUBLIC "SHELL:--js-library ${script}")
-    set_property(TARGET ${skeleton} APPEND PROPERTY INTERFACE_LINK_DEPENDS ${script})
+    foreach(name ${vantrel_web_scripts})
+        set(script
+            $<BUILD_INTERFACE:${here}/${name}>$<INSTALL_INTERFACE:$<INSTALL_PREFIX>/${CMAKE_INSTALL_DATADIR}/vantrel/${name}>)
+        target_link_options(${skeleton} PUBLIC "SHELL:--js-library ${script}")
+        set_property(TARGET ${skeleton} APPEND PROPERTY INTERFACE_LINK_DEPENDS ${script})
+    endforeach()
 endfunction()
 
 # The tests of vantrel's tree in a browser, the web's files through the

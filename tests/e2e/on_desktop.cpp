@@ -42,6 +42,7 @@ bool quiet = false;
 int firstWidth = 640;
 int firstHeight = 480;
 std::vector<std::string> programArguments;
+std::vector<std::string> declaredPicture;
 bool printsNothing = false;
 bool takesNoOptions = false;
 

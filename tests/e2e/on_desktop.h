@@ -63,6 +63,9 @@ extern int firstHeight;
 // The program's own command line for every run (--program-argument, once
 // for each), before whatever a test adds.
 extern std::vector<std::string> programArguments;
+// The program's picture as declared (--picture, once for each check): a
+// colour at a point, "[WxH] X,Y R,G,B[~T]".
+extern std::vector<std::string> declaredPicture;
 // What the program promises beyond the skeleton, which the checks then hold
 // it to: it prints nothing of its own (--prints-nothing), so that a normal
 // run leaves standard output empty and a failure prints the skeleton's line

@@ -9,6 +9,7 @@ import argparse
 import base64
 import io
 import os
+import re
 import sys
 import time
 
@@ -57,8 +58,14 @@ class Page:
     def Await(self, condition, what, seconds=20):
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
-            if self.tab.Evaluate('!!(%s)' % condition):
+            met, failed = self.tab.Evaluate('[!!(%s), window.vantrelExitStatus === "abort"]' %
+                                            condition)
+            if met:
                 return
+            # A program that failed draws no more: nothing else will come.
+            if failed:
+                raise AssertionError('no %s: the program ended abnormally; the page says: %r' %
+                                     (what, self.Status()))
             time.sleep(0.05)
         raise AssertionError('no %s within %d s; the page says: %r' %
                              (what, seconds, self.Status()))
@@ -408,6 +415,75 @@ WITHOUT_WEBGL = {'WithoutWebGlTheLineAndStatus1'}
 
 
 @Case
+def WhatAHookThrowsEndsTheProgramOnThePage(page):
+    for where, text in [('start', 'Error: thrown by the probe'),
+                        ('frame', 'an uncaught C++ exception (St13runtime_error)'),
+                        ('abort', 'abort()'),
+                        ('key', 'RuntimeError: unreachable')]:
+        page.Open('vantrel-web-probe', '?throw=' + where)
+        if where == 'key':
+            page.Key('a')
+        page.Await('window.vantrelExitStatus !== undefined', 'end after a throw in ' + where)
+        line = 'vantrel-web-probe ended abnormally: ' + text
+        assert page.Value('window.vantrelExitStatus') == 'abort', (where, page.Status())
+        assert line in page.Status(), (where, page.Status())
+        assert page.Status().count('ended abnormally') == 1, (where, page.Status())
+        frames = page.Frames()
+        time.sleep(0.3)
+        assert page.Frames() == frames, 'drew on after a throw in ' + where
+        # The kit's checks, waiting for anything more, say what the page said.
+        try:
+            page.Await('false', 'frames after the end', seconds=5)
+        except AssertionError as failure:
+            assert line in str(failure), failure
+        else:
+            raise AssertionError('waited on after a throw in ' + where)
+
+
+GROUND = (13, 26, 77)
+EMULATION = "Emscripten's emulation of OpenGL 1.1"
+
+
+@PictureCase
+def LegacyGlDrawsWhatTheEmulationCanAndTellsWhatItCannot(page):
+    # The square drawn each way: what the page then shows in its middle and
+    # at its corner, and what it says.
+    wrong = ("glBegin(GL_QUADS): a vertex given by glVertex after a first given by %s, glVertex: "
+             + EMULATION + " draws it wrong; give every vertex the same calls in the same order "
+             "(a colour that stays goes before glBegin)")
+    polygon = ('vantrel-legacy-gl ended abnormally: glBegin(GL_POLYGON) is not in ' + EMULATION +
+               ' ("unsupported immediate mode 9"): draw it as GL_TRIANGLE_FAN, if it is convex')
+    lost = ('glNormal outside glBegin and glEnd is lost: ' + EMULATION +
+            ' takes it only inside, for every vertex')
+    for way, middle, said in [('plain', AMBER, ''), ('every', AMBER, ''),
+                              ('lit', (214, 214, 214), ''), ('litoutside', None, lost),
+                              ('normal', None, wrong % 'glNormal'),
+                              ('colour', None, wrong % 'glColor'), ('polygon', None, polygon)]:
+        page.Open('vantrel-legacy-gl', '?' + way)
+        page.Shape(640, 480)
+        time.sleep(0.2)
+        assert page.Status() == said, (way, page.Status())
+        if middle:
+            shot = page.Shot()
+            assert Near(shot.getpixel((320, 240)), middle), (way, shot.getpixel((320, 240)))
+            assert Near(shot.getpixel((2, 2)), GROUND), (way, shot.getpixel((2, 2)))
+
+
+@PictureCase
+def ADeclaredPictureTheProgramDoesNotShowFails(page):
+    # A page of another colour than declared, as it opens and after a resize.
+    for name, declared, seen in [('vantrel', '50%,50% 255,153,26', '(0, 0, 0)'),
+                                 ('vantrel-square', '900x300 2,2 255,153,26', 'at 900x300')]:
+        program = Program(page.build, name, picture=[declared])
+        try:
+            ShowsTheDeclaredPicture(page, program)
+        except AssertionError as failure:
+            assert repr(declared) in str(failure) and seen in str(failure), failure
+        else:
+            raise AssertionError('%s passed the picture check %r' % (name, declared))
+
+
+@Case
 def AKeyPressTheProgramMakesUpReachesIt(page):
     # Its key-down finds the key up in the keyboard's state: the key-up
     # behind it in the queue says it was pressed.
@@ -456,11 +532,63 @@ def EveryWayToAnExtensionFindsItWorking(page):
         page.AwaitLine('extension %s: works' % way)
 
 
+@Case
+def TheProgramInCRunsAndTakesKeys(page):
+    page.Open('vantrel-options')
+    page.AwaitLine('stencil 8')
+    page.Key('a')
+    page.AwaitLine('down 97')
+    page.AwaitLine('up 97')
+    page.Key('q')
+    page.Await('window.vantrelExitStatus === 0', 'end with status 0 on q')
+
+
 class Program:
-    def __init__(self, build, name, caption=None):
+    def __init__(self, build, name, caption=None, size='640x480', picture=()):
         with open(os.path.join(build, 'programs', name)) as written:
             written.readline()
             self.name, self.caption = name, caption or written.readline().rstrip('\n')
+        self.size = tuple(int(n) for n in size.split('x'))
+        self.picture = list(picture)
+
+
+PICTURE_CHECK = re.compile(r'^(?:(\d+)x(\d+) )?(\d+)(%?),(\d+)(%?) (\d+),(\d+),(\d+)(?:~(\d+))?$')
+
+
+def ParsePictureCheck(declared, first_size):
+    """"[WxH] X,Y R,G,B[~T]" as the test kit's PICTURE has it: the size (the
+    first unless given), the point (in pixels, or in percent of the size),
+    the colour and how far each channel may be from it."""
+    part = PICTURE_CHECK.match(declared)
+    assert part, 'the picture check %r is not [WxH] X,Y R,G,B[~T]' % declared
+    width, height = (int(part[1]), int(part[2])) if part[1] else first_size
+
+    def Coordinate(number, percent, size):
+        value = int(number) * size // 100 if percent else int(number)
+        return max(0, min(value, size - 1))
+    x, y = Coordinate(part[3], part[4], width), Coordinate(part[5], part[6], height)
+    return (width, height), x, y, tuple(int(part[n]) for n in (7, 8, 9)), int(part[10] or 8)
+
+
+@SkeletonCase
+def ShowsTheDeclaredPicture(page, program):
+    # The page at the program's first size, then at each size a check
+    # names, as the desktop's window is resized.
+    page.Open(program.name)
+    # The status line, where the program prints, would cover the canvas.
+    page.Value('document.getElementById("status").style.visibility = "hidden"')
+    for declared in program.picture:
+        (width, height), x, y, colour, tolerance = ParsePictureCheck(declared, program.size)
+        page.Shape(width, height)
+        deadline = time.monotonic() + 10
+        while True:
+            seen = page.Shot().getpixel((x, y))
+            if Near(seen, colour, tolerance):
+                break
+            if time.monotonic() > deadline or page.Value('window.vantrelExitStatus !== undefined'):
+                raise AssertionError('%r: at %dx%d the pixel at %d,%d is %s; the page says: %r' %
+                                     (declared, width, height, x, y, seen, page.Status()))
+            time.sleep(0.1)
 
 
 @Case
@@ -488,6 +616,9 @@ def main():
     parser.add_argument('--build')
     parser.add_argument('--program', help='runs a skeleton case on this program')
     parser.add_argument('--caption', help='the title expected, the declared caption unless given')
+    parser.add_argument('--size', default='640x480', help='the first size declared, WxH')
+    parser.add_argument('--picture', action='append', default=[],
+                        help='a check of the declared picture, "[WxH] X,Y R,G,B[~T]"')
     parser.add_argument('--list', action='store_true')
     parser.add_argument('--list-skeleton', action='store_true')
     parser.add_argument('--list-pictures', action='store_true',
@@ -505,7 +636,8 @@ def main():
         with browser.Served(options.build) as root:
             page = Page(tab, options.build, root)
             if options.program:
-                program = Program(options.build, options.program, options.caption)
+                program = Program(options.build, options.program, options.caption,
+                                  options.size, options.picture)
                 SKELETON_CASES[options.case](page, program)
             else:
                 CASES[options.case](page)

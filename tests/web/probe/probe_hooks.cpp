@@ -5,8 +5,11 @@
 // "madeup" it pushes a key-down and a key-up of its own, with
 // "extensions=WAY" it reaches an extension of the context before anything
 // else does, in one of the ways a program can, with "files" it writes a
-// file and reads it back, and with "depth" its run asks for a depth buffer
-// and no multisampling, the other way round from its declaration.
+// file and reads it back, with "depth" its run asks for a depth buffer
+// and no multisampling, the other way round from its declaration, and with
+// "throw=start", "throw=frame", "throw=abort" or "throw=key" a hook fails
+// as programs do: StartApp's script throws, DrawFrame throws a C++
+// exception or calls abort(), or the first key down traps.
 #include <vantrel/vantrel.h>
 
 #define GL_GLEXT_PROTOTYPES
@@ -17,13 +20,19 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <stdexcept>
 #include <string>
+
+EM_JS(void, ThrowFromScript, (), { throw new Error('thrown by the probe'); });
 
 namespace {
 
 bool slowFrames = false;
+// Where the run fails: "start", "frame", "key" or nowhere.
+std::string throwIn;
 
 // Each is told as "error text: ...".
 void TellErrorTexts()
@@ -136,6 +145,12 @@ bool StartApp()
         if (std::strcmp(programArgv[i], "swap2") == 0) {
             printf("swap interval %d\n", SetSwapInterval(2));
         }
+        if (std::strncmp(programArgv[i], "throw=", 6) == 0) {
+            throwIn = programArgv[i] + 6;
+        }
+    }
+    if (throwIn == "start") {
+        ThrowFromScript();
     }
     return true;
 }
@@ -152,10 +167,19 @@ void DrawFrame(SDL_Surface* /*surface*/)
     const double end = emscripten_get_now() + (slowFrames ? 150.0 : 0.0);
     while (emscripten_get_now() < end) {
     }
+    if (throwIn == "frame") {
+        throw std::runtime_error("frame");
+    }
+    if (throwIn == "abort") {
+        std::abort();
+    }
 }
 
 void OnEvent(const SDL_Event& event)
 {
+    if (event.type == SDL_KEYDOWN && throwIn == "key") {
+        __builtin_trap();
+    }
     if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
         printf("key %s %d text %u\n", event.type == SDL_KEYDOWN ? "down" : "up",
                static_cast<int>(event.key.keysym.sym), static_cast<unsigned>(event.key.keysym.unicode));
