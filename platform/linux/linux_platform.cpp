@@ -136,6 +136,7 @@ bool TakeNewWindow(SDL_Surface* surface)
 void AfterWindowOpens()
 {
     EndComposeTableSkip();
+    NoteWindowOpen();
     PlaceWindowOnOneMonitor();
     WatchCompositor();
     EndStartWatch();
