@@ -36,7 +36,7 @@ struct Span {
 struct Connection {
     Display* display = nullptr;
     unsigned long answeringFrom = 0;
-    std::array<Span, 8> spans;
+    std::array<Span, 64> spans;
     size_t lastSpan = 0;
 };
 std::array<Connection, 4> connections;
