@@ -13,6 +13,10 @@ namespace vantrel {
 // (platform/linux/linux_video_driver.cpp).
 void PrepareVideoDriver();
 
+// After a failed start: where no file descriptor is left, SDL's error text
+// says so, naming what could not be reached (platform/posix/posix_descriptors.cpp).
+void NameMissingDescriptors(const char* toReach);
+
 // Calls `pump`, SDL's pump of its events, with the X requests SDL makes as
 // it answers them marked as such: they name what other clients chose, and
 // their errors are not the program's (platform/x11/x11_protocol_errors.cpp).

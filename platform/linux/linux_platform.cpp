@@ -112,7 +112,11 @@ void PrepareStart()
 
 int StartSdlVideo(bool takesText)
 {
-    return StartSdlVideoWatched(takesText);
+    const int started = StartSdlVideoWatched(takesText);
+    if (started < 0) {
+        NameMissingDescriptors("the display");
+    }
+    return started;
 }
 
 void QuitSdlAtExit()
@@ -129,6 +133,10 @@ void BeforeWindowOpens()
 bool TakeNewWindow(SDL_Surface* surface)
 {
     // SDL answers no surface where it made no context.
+    if (!surface) {
+        NameMissingDescriptors("the OpenGL driver");
+        return false;
+    }
     SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 0, 0, 0, 0));
     return true;
 }

@@ -30,7 +30,8 @@ add_library(vantrel_platform OBJECT
     ${here}/../posix/posix_standard_streams.cpp ${here}/../posix/posix_start_watch.cpp
     ${here}/../posix/posix_quit_signals.cpp ${here}/../posix/posix_children.cpp
     ${here}/../posix/posix_start_bound.cpp ${here}/../posix/posix_crash_guard.cpp
-    ${here}/../posix/posix_swap_watchdog.cpp ${here}/../x11/x11_start_errors.cpp
+    ${here}/../posix/posix_swap_watchdog.cpp ${here}/../posix/posix_descriptors.cpp
+    ${here}/../x11/x11_start_errors.cpp
     ${here}/../x11/x11_window.cpp ${here}/../x11/x11_property.cpp ${here}/../x11/x11_monitors.cpp
     ${here}/../x11/x11_fullscreen_by_hand.cpp ${here}/../x11/x11_fullscreen_by_window_manager.cpp
     ${here}/../x11/x11_idle_wait.cpp ${here}/../x11/x11_protocol_errors.cpp

@@ -148,8 +148,11 @@ void BeforeWindowOpens()
     EnableGlExtensionsOnFirstUse();
 }
 
-bool TakeNewWindow(SDL_Surface* /*surface*/)
+bool TakeNewWindow(SDL_Surface* surface)
 {
+    if (!surface) {
+        return false; // SDL has said why
+    }
     // Without WebGL the browser's SDL still answers with a surface, one
     // without a context. The canvas is WebGL's alone: there are no pixels
     // to fill.
