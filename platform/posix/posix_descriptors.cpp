@@ -27,10 +27,10 @@ int FreeDescriptors(int enough)
         if (probe < 0) {
             break;
         }
-        probes[free++] = probe;
+        probes.at(free++) = probe;
     }
     for (int i = 0; i < free; ++i) {
-        close(probes[i]);
+        close(probes.at(i));
     }
     return free;
 }

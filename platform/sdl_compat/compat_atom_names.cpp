@@ -32,7 +32,8 @@ extern "C" char* XGetAtomName(Display* display, Atom atom)
     static const auto xlibs = reinterpret_cast<GetAtomName>(dlsym(RTLD_NEXT, "XGetAtomName"));
     char* name = xlibs ? xlibs(display, atom) : nullptr;
     if (!name && vantrel::answering) {
-        // XFree, which SDL2 frees the name with, is free.
+        // SDL2 frees the name with XFree, which is free.
+        // NOLINTNEXTLINE(cppcoreguidelines-no-malloc,cppcoreguidelines-owning-memory)
         name = static_cast<char*>(calloc(1, 1));
     }
     return name;

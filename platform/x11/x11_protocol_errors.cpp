@@ -15,6 +15,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <dlfcn.h>
 
@@ -43,14 +44,11 @@ std::array<Connection, 4> connections;
 int answeringDepth = 0; // SDL's pumps nest (SDL_PollEvent pumps)
 bool windowOpen = false;
 
-Connection* ConnectionOf(Display* display)
+Connection* ConnectionOf(const Display* display)
 {
-    for (Connection& connection : connections) {
-        if (connection.display == display) {
-            return &connection;
-        }
-    }
-    return nullptr;
+    auto* const found = std::find_if(connections.begin(), connections.end(),
+                                    [&](const Connection& c) { return c.display == display; });
+    return found != connections.end() ? found : nullptr;
 }
 
 bool MadeWhileAnsweringEvents(const XErrorEvent& error)
@@ -63,12 +61,9 @@ bool MadeWhileAnsweringEvents(const XErrorEvent& error)
     if (answeringDepth > 0 && error.serial >= connection->answeringFrom) {
         return true;
     }
-    for (const Span& span : connection->spans) {
-        if (error.serial >= span.from && error.serial < span.to) {
-            return true;
-        }
-    }
-    return false;
+    return std::any_of(connection->spans.begin(), connection->spans.end(), [&](const Span& span) {
+        return error.serial >= span.from && error.serial < span.to;
+    });
 }
 
 void EndSpan(Connection& connection)
@@ -77,13 +72,13 @@ void EndSpan(Connection& connection)
     if (to == connection.answeringFrom) {
         return; // no request made
     }
-    Span& last = connection.spans[connection.lastSpan];
+    Span& last = connection.spans.at(connection.lastSpan);
     if (last.to == connection.answeringFrom) {
         last.to = to; // nothing of the program's own in between
         return;
     }
     connection.lastSpan = (connection.lastSpan + 1) % connection.spans.size();
-    connection.spans[connection.lastSpan] = {connection.answeringFrom, to};
+    connection.spans.at(connection.lastSpan) = {connection.answeringFrom, to};
 }
 
 void BeginAnswering()
