@@ -148,6 +148,8 @@ void BeforeWindowOpens()
     EnableGlExtensionsOnFirstUse();
 }
 
+// The seam's own signature: the desktop fills the surface.
+// cppcheck-suppress constParameter
 bool TakeNewWindow(SDL_Surface* surface)
 {
     if (!surface) {

@@ -309,9 +309,15 @@ class WithFewDescriptors : public OnDesktop, public testing::WithParamInterface<
 
 TEST_P(WithFewDescriptors, EndsWithALineNamingThem)
 {
+    // LeakSanitizer's scan as the program ends reads /proc, for which a
+    // limit this low leaves no descriptor: the leaks are other tests' to find.
+    std::vector<EnvChange> env;
+    if (Sanitized()) {
+        env.push_back({"ASAN_OPTIONS", "detect_leaks=0"});
+    }
     const std::string real = programPath;
     programPath = "prlimit";
-    Launch({"--nofile=" + std::to_string(GetParam()), real});
+    Launch({"--nofile=" + std::to_string(GetParam()), real}, env);
     programPath = real;
     ASSERT_TRUE(WaitForExit(program, exitBound)) << "still running";
     EXPECT_EQ(program.status, 1) << "signal " << program.signal;
