@@ -61,7 +61,7 @@ set_property(GLOBAL PROPERTY vantrel_test_kit_root ${vantrel_test_kit_root})
 # them).
 macro(vantrel_test_kit_parts)
     set(kit_driver xdriver/desktop.cpp xdriver/process.cpp xdriver/wayland_session.cpp
-        xdriver/wayland_nested.cpp xdriver/screen_modes.cpp)
+        xdriver/wayland_nested.cpp xdriver/screen_modes.cpp xdriver/client_events.cpp)
     set(kit_fixture tests/e2e/e2e_main.cpp tests/e2e/on_desktop.cpp tests/e2e/on_wayland.cpp
         tests/e2e/on_nested.cpp)
     set(kit_pictures tests/examples/picture_checks.cpp)

@@ -47,9 +47,10 @@ void PrintLine(const char* what, const char* why);
 // The window. Just before SDL opens it: what the platform watches while it
 // opens (a crash of the libraries there, the window's state).
 void BeforeWindowOpens();
-// A surface SDL answered: whether the window has its OpenGL context, with
-// SDL's error text set when it has not; where it has, its pixels, if SDL
-// gives an OpenGL window any, filled with transparent black.
+// The surface SDL answered, or null for none: whether the window has its
+// OpenGL context, with SDL's error text set when it has not (for none, the
+// platform may name a cause SDL could not tell); where it has, its pixels,
+// if SDL gives an OpenGL window any, filled with transparent black.
 bool TakeNewWindow(SDL_Surface* surface);
 // The window is open and captioned: what the platform follows on it from
 // now on, and the end of the start's watch.

@@ -64,7 +64,7 @@ void OpenVideoSurface()
         SDL_GL_SetAttribute(SDL_GL_STEREO, 0);
         screen = SDL_SetVideoMode(width, height, windowDepth, WindowFlags());
     }
-    if (screen && !TakeNewWindow(screen)) {
+    if (!TakeNewWindow(screen)) {
         screen = nullptr;
     }
     if (!screen) {

@@ -76,6 +76,10 @@ Process Spawn(const std::vector<std::string>& argv, const std::vector<EnvChange>
         dup2(in, STDIN_FILENO);
         dup2(out, STDOUT_FILENO);
         dup2(err, STDERR_FILENO);
+        // The program gets its streams (and fd 3 where passed) and nothing
+        // of the driver's: stray descriptors would take from a `ulimit -n`
+        // a test gives it.
+        close_range(passFd != -1 ? 4 : 3, ~0U, 0);
         for (int stream : closed) {
             close(stream);
         }

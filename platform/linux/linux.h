@@ -13,6 +13,20 @@ namespace vantrel {
 // (platform/linux/linux_video_driver.cpp).
 void PrepareVideoDriver();
 
+// After a failed start: where no file descriptor is left, SDL's error text
+// says so, naming what could not be reached (platform/posix/posix_descriptors.cpp).
+void NameMissingDescriptors(const char* toReach);
+
+// Calls `pump`, SDL's pump of its events, with the X requests SDL makes as
+// it answers them marked as such: they name what other clients chose, and
+// their errors are not the program's (platform/x11/x11_protocol_errors.cpp).
+void AnswerSdlEvents(void (*pump)());
+// Once the window is open, SDL can be asked which window is its own.
+void NoteWindowOpen();
+// Whether SDL is answering events now, when an atom without a name is
+// given an empty one (platform/sdl_compat/compat_atom_names.cpp).
+void NameUnknownAtomsWhileAnswering(bool answeringEvents);
+
 // Starts SDL's video subsystem (SDL_InitSubSystem), SDL itself already
 // started: for a program that takes no text, without the input method's
 // Compose table until the window is open. Answers as SDL_InitSubSystem does

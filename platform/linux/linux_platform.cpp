@@ -113,7 +113,11 @@ void PrepareStart()
 
 int StartSdlVideo(bool takesText)
 {
-    return StartSdlVideoWatched(takesText);
+    const int started = StartSdlVideoWatched(takesText);
+    if (started < 0) {
+        NameMissingDescriptors("the display");
+    }
+    return started;
 }
 
 void QuitSdlAtExit()
@@ -130,6 +134,10 @@ void BeforeWindowOpens()
 bool TakeNewWindow(SDL_Surface* surface)
 {
     // SDL answers no surface where it made no context.
+    if (!surface) {
+        NameMissingDescriptors("the OpenGL driver");
+        return false;
+    }
     SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 0, 0, 0, 0));
     return true;
 }
@@ -137,6 +145,7 @@ bool TakeNewWindow(SDL_Surface* surface)
 void AfterWindowOpens()
 {
     EndComposeTableSkip();
+    NoteWindowOpen();
     PlaceWindowOnOneMonitor();
     WatchCompositor();
     EndStartWatch();

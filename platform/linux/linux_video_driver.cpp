@@ -3,10 +3,9 @@
 #include "platform/linux/linux.h"
 #include "core/platform.h"
 #include "platform/wayland/wayland_connection.h"
+#include "platform/x11/x11_protocol_errors.h"
 
-#include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
-#include <xcb/xcb.h>
 
 #include <array>
 #include <cstdio>
@@ -35,32 +34,6 @@ int EndAfterLostDisplay(Display* /*display*/)
     _exit(1);
 }
 
-// Any client can name its own windows to the program: a drag source does
-// in every Xdnd message, and SDL2 answers it without catching errors. A
-// source that has gone makes that answer fail with BadWindow, which says
-// nothing about the program's own window or connection. The server gives
-// each client ids of one base, within one mask: an id outside them is
-// another client's (or the server's).
-bool AboutAnotherClientsResource(Display* display, const XErrorEvent& error)
-{
-    switch (error.error_code) {
-    case BadWindow:
-    case BadDrawable:
-    case BadPixmap:
-    case BadColor:
-    case BadCursor:
-    case BadFont:
-    case BadGC:
-        break;
-    default: // a value, an atom, or an extension's error (GLX's about the context)
-        return false;
-    }
-    xcb_connection_t* connection = XGetXCBConnection(display);
-    const xcb_setup_t* setup = connection ? xcb_get_setup(connection) : nullptr;
-    return setup &&
-           (error.resourceid & ~setup->resource_id_mask) != setup->resource_id_base;
-}
-
 // A protocol error that SDL did not catch with a handler of its own: the
 // window or the connection is broken (a dying compositor, another client
 // destroying the window). Xlib's default handler would print this and call
@@ -68,8 +41,8 @@ bool AboutAnotherClientsResource(Display* display, const XErrorEvent& error)
 // connection, which on the SDL2-based library can spin for ever.
 int EndAfterProtocolError(Display* display, XErrorEvent* error)
 {
-    if (AboutAnotherClientsResource(display, *error)) {
-        return 0;
+    if (!XErrorIsFatal(display, *error)) {
+        return 0; // nothing of the program's is broken: Xlib's text would only alarm
     }
     std::array<char, 256> text = {};
     XGetErrorText(display, error->error_code, text.data(), text.size());

@@ -30,10 +30,11 @@ add_library(vantrel_platform OBJECT
     ${here}/../posix/posix_standard_streams.cpp ${here}/../posix/posix_start_watch.cpp
     ${here}/../posix/posix_quit_signals.cpp ${here}/../posix/posix_children.cpp
     ${here}/../posix/posix_start_bound.cpp ${here}/../posix/posix_crash_guard.cpp
-    ${here}/../posix/posix_swap_watchdog.cpp ${here}/../x11/x11_start_errors.cpp
+    ${here}/../posix/posix_swap_watchdog.cpp ${here}/../posix/posix_descriptors.cpp
+    ${here}/../x11/x11_start_errors.cpp
     ${here}/../x11/x11_window.cpp ${here}/../x11/x11_property.cpp ${here}/../x11/x11_monitors.cpp
     ${here}/../x11/x11_fullscreen_by_hand.cpp ${here}/../x11/x11_fullscreen_by_window_manager.cpp
-    ${here}/../x11/x11_idle_wait.cpp
+    ${here}/../x11/x11_idle_wait.cpp ${here}/../x11/x11_protocol_errors.cpp
     ${here}/../wayland/wayland_connection.cpp ${here}/../wayland/wayland_drawable.cpp
     ${here}/../wayland/wayland_frame_watch.cpp ${here}/../wayland/wayland_idle_wait.cpp
     ${here}/../wayland/wayland_start_check.cpp
@@ -41,7 +42,8 @@ add_library(vantrel_platform OBJECT
     ${here}/../sdl_classic/classic_xwayland_fullscreen.cpp
     ${here}/../sdl_classic/classic_motion.cpp ${here}/../sdl_classic/classic_grab.cpp
     ${here}/../sdl_classic/classic_swap_interval.cpp
-    ${here}/../sdl_compat/compat_sdl2.cpp ${here}/../sdl_compat/compat_session_bus.cpp)
+    ${here}/../sdl_compat/compat_sdl2.cpp ${here}/../sdl_compat/compat_session_bus.cpp
+    ${here}/../sdl_compat/compat_atom_names.cpp)
 
 # The platform's headers without its libraries: the program's objects are
 # linked against the real SDL, GLEW and GL in vantrel, and against a

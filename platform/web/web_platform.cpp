@@ -148,8 +148,13 @@ void BeforeWindowOpens()
     EnableGlExtensionsOnFirstUse();
 }
 
-bool TakeNewWindow(SDL_Surface* /*surface*/)
+// The seam's own signature: the desktop fills the surface.
+// cppcheck-suppress constParameter
+bool TakeNewWindow(SDL_Surface* surface)
 {
+    if (!surface) {
+        return false; // SDL has said why
+    }
     // Without WebGL the browser's SDL still answers with a surface, one
     // without a context. The canvas is WebGL's alone: there are no pixels
     // to fill.

@@ -1,6 +1,7 @@
 // What every program made from the skeleton does, whatever it draws, on a
 // real X server with a real window manager. Every check is what a user
 // would see.
+#include "client_events.h"
 #include "on_desktop.h"
 #include "screen_modes.h"
 
@@ -449,6 +450,93 @@ INSTANTIATE_TEST_SUITE_P(
         DragMessage{"Position", "XdndPosition", 0, (100L << 16) | 100},
         DragMessage{"Drop", "XdndDrop", 0, 0}),
     [](const testing::TestParamInfo<DragMessage>& info) { return info.param.name; });
+
+// Any client can name in its drag messages what is not there: a window
+// that never was, among the ids the X server gave the program itself, or
+// types the server has no name for. SDL2 asks the server about them without
+// catching errors; the answer fails, and nothing of the program's is broken.
+enum class Source { driversWindow, missingAmongTheProgramsIds };
+
+struct NamingMessage {
+    const char* name;
+    const char* type;
+    Source source;
+    long second, third; // the values after the source's window
+};
+
+void PrintTo(const NamingMessage& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class FromAnotherClient : public OnDesktop, public testing::WithParamInterface<NamingMessage> {
+protected:
+    Window SourceWindow(Source source, Window window)
+    {
+        return source == Source::driversWindow ? DriverWindow(desktop)
+                                               : MissingWindowBeside(window);
+    }
+};
+
+TEST_P(FromAnotherClient, NamingWhatIsNotThereLeavesItRunning)
+{
+    Launch();
+    const Window window = AwaitWindow();
+    ASSERT_TRUE(window);
+    const NamingMessage& message = GetParam();
+    const Window source = SourceWindow(message.source, window);
+    SendClientMessage(desktop, window, message.type, static_cast<long>(source), message.second,
+                      message.third, 0);
+    EXPECT_FALSE(WaitUntil([&] { return !Running(program); }, Milliseconds(1000)))
+        << "ended after an " << message.type << ": " << ReadFile(program.errorPath);
+    Focus(window);
+    PressKey(desktop, XK_Escape);
+    ExpectQuitsCleanly();
+}
+
+// A drag can pass over the window as soon as it shows, while the program
+// still opens it: the start must not take SDL's answer for its own failure.
+TEST_P(FromAnotherClient, SentAsTheWindowShowsLeavesTheStartAlone)
+{
+    Launch();
+    Window window = 0;
+    WaitUntil([&] {
+        window = FindWindowOfProcess(desktop, program.pid);
+        return window || !Running(program);
+    }, windowBound);
+    ASSERT_TRUE(window) << "the program made no window";
+    const NamingMessage& message = GetParam();
+    const Window source = SourceWindow(message.source, window);
+    // Until the caption, which the program sets last as the window opens.
+    int sent = 0;
+    while (Running(program) && WindowUtf8Name(desktop, window).empty() && sent < 5000) {
+        SendClientMessage(desktop, window, message.type, static_cast<long>(source),
+                          message.second, message.third, 0);
+        ++sent;
+    }
+    std::cout << sent << " sent before the caption" << std::endl;
+    EXPECT_FALSE(WaitUntil([&] { return !Running(program); }, Milliseconds(1000)))
+        << "ended after " << sent << " of " << message.type << ": "
+        << ReadFile(program.outputPath) << ReadFile(program.errorPath);
+    const Window shown = AwaitWindow();
+    ASSERT_TRUE(shown);
+    Focus(shown);
+    PressKey(desktop, XK_Escape);
+    ExpectQuitsCleanly();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OnDesktop, FromAnotherClient,
+    testing::Values(
+        NamingMessage{"EnterWithATypeTheServerDoesNotKnow", "XdndEnter", Source::driversWindow,
+                      xdndVersion, unknownAtom},
+        NamingMessage{"EnterWithItsTypesOnAWindowAmongTheProgramsIds", "XdndEnter",
+                      Source::missingAmongTheProgramsIds, xdndVersion | 1, 0},
+        NamingMessage{"PositionFromAWindowAmongTheProgramsIds", "XdndPosition",
+                      Source::missingAmongTheProgramsIds, 0, (100L << 16) | 100},
+        NamingMessage{"DropFromAWindowAmongTheProgramsIds", "XdndDrop",
+                      Source::missingAmongTheProgramsIds, 0, 0}),
+    [](const testing::TestParamInfo<NamingMessage>& info) { return info.param.name; });
 
 class OnDesktopWithoutGlx : public OnDesktop {
 protected:

@@ -1,5 +1,6 @@
 // Long runs and floods of input: the program keeps running, its memory
 // stays flat, and it still quits cleanly at the end.
+#include "client_events.h"
 #include "on_desktop.h"
 
 #include <X11/keysym.h>
@@ -304,5 +305,41 @@ TEST_F(Soak, AFloodOfQueuedEventsIsDrained)
     EXPECT_EQ(program.status, 0);
     EXPECT_EQ(ReadFile(program.outputPath), "");
 }
+
+// Another client sends the window events of every kind any client may send
+// any window, drag-and-drop messages among them, naming windows that are
+// there, gone or never were, and atoms the server knows and does not: the
+// program answers what it answers, runs on, and still quits on Escape.
+class FromAnotherClient : public Soak, public testing::WithParamInterface<unsigned> {};
+
+TEST_P(FromAnotherClient, TenThousandRandomEventsLeaveItRunning)
+{
+    Launch();
+    window = AwaitWindow();
+    ASSERT_TRUE(window);
+    const int count = 10000;
+    const int batch = 500;
+    const auto start = Clock::now();
+    for (int i = 0; i < count; i += batch) {
+        SendRandomClientEvents(desktop, window, GetParam() * count + i, batch);
+        ASSERT_TRUE(Running(program)) << "ended after " << i << " to " << i + batch
+                                      << " events: " << ReadFile(program.errorPath);
+    }
+    const auto sent = Clock::now();
+    // Time for the last answers, and the errors that come back for them.
+    EXPECT_FALSE(WaitUntil([&] { return !Running(program); }, Milliseconds(1000)))
+        << "ended after the last events: " << ReadFile(program.errorPath);
+    const Milliseconds toExit = QuitWithEscape(exitBound);
+    std::cout << count << " events sent in "
+              << std::chrono::duration_cast<Milliseconds>(sent - start).count()
+              << " ms; ended " << toExit.count() << " ms after Escape" << std::endl;
+    ASSERT_FALSE(Running(program)) << "Escape did not end the program";
+    ExpectEndedCleanly(program);
+}
+
+INSTANTIATE_TEST_SUITE_P(Soak, FromAnotherClient, testing::Values(1u, 2u, 3u),
+                         [](const testing::TestParamInfo<unsigned>& info) {
+                             return "Seed" + std::to_string(info.param);
+                         });
 
 } // namespace

@@ -353,6 +353,40 @@ INSTANTIATE_TEST_SUITE_P(OnDesktop, WithLittleMemory, testing::Values(64, 128, 1
                              return std::to_string(info.param) + "MB";
                          });
 
+// Under a `ulimit -n` too low for the X connection or the OpenGL driver,
+// the libraries name whatever they tried next ("x11 not available",
+// "Couldn't find matching GLX visual"): the line says what is short.
+class WithFewDescriptors : public OnDesktop, public testing::WithParamInterface<int> {};
+
+TEST_P(WithFewDescriptors, EndsWithALineNamingThem)
+{
+    // LeakSanitizer's scan as the program ends reads /proc, for which a
+    // limit this low leaves no descriptor: the leaks are other tests' to find.
+    std::vector<EnvChange> env;
+    if (Sanitized()) {
+        env.push_back({"ASAN_OPTIONS", "detect_leaks=0"});
+    }
+    const std::string real = programPath;
+    programPath = "prlimit";
+    Launch({"--nofile=" + std::to_string(GetParam()), real}, env);
+    programPath = real;
+    ASSERT_TRUE(WaitForExit(program, exitBound)) << "still running";
+    EXPECT_EQ(program.status, 1) << "signal " << program.signal;
+    const std::string output = ReadFile(program.outputPath);
+    const std::string cause =
+        ": too few file descriptors (ulimit -n " + std::to_string(GetParam()) + ") to reach the ";
+    EXPECT_EQ(output.rfind("Unable to open ", 0), 0u) << output;
+    EXPECT_NE(output.find(cause), std::string::npos) << output;
+    EXPECT_EQ(output.find('\n'), output.size() - 1) << output;
+}
+
+// Measured: 4 and 5 leave none for the X connection, 6 none for the
+// OpenGL driver's library; 7 runs.
+INSTANTIATE_TEST_SUITE_P(OnDesktop, WithFewDescriptors, testing::Values(4, 5, 6),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return std::to_string(info.param);
+                         });
+
 // Mesa's software driver crashes as the window's context is made when a
 // memory limit leaves it short (on 15 cores, between 300 MB and 1.2 GB):
 // the window cannot be had, and the program ends with its line for it.

@@ -44,6 +44,10 @@ struct Script {
     const char* videoDriver = "x11";  // SDL_VideoDriverName once SDL is up
     bool wmInfoAvailable = true;      // SDL_GetWMInfo answers with an X11 window
     bool windowDestroyed = false;     // requests on SDL's window fail (BadWindow)
+    // SDL_PumpEvents answers another client's event with a request that
+    // fails with this error (0 for none) about pumpErrorResource.
+    int pumpErrorCode = 0;
+    unsigned long pumpErrorResource = 0;
     // An EWMH window manager that does fullscreen runs: the root names its
     // check window, a child of the root, and lists fullscreen as supported.
     bool ewmhWindowManager = true;
@@ -111,8 +115,12 @@ std::string ComposeSetting();
 const unsigned long ownResourceBase = 0x400000;
 // Hands a protocol error (BadWindow in an X_GetGeometry request about
 // `resource`, one of the program's own unless told) to the handler last
-// given to XSetErrorHandler, as Xlib would; false if none.
-bool RaiseProtocolError(unsigned long resource = ownResourceBase + 7);
+// given to XSetErrorHandler, as Xlib would; false if none. `code` and
+// `request` give another error and request.
+bool RaiseProtocolError(unsigned long resource = ownResourceBase + 7, int code = 3,
+                        int request = 14);
+// The serial the next request on the fake display gets (XNextRequest).
+unsigned long NextSerial();
 // The display the fake X server's requests go through.
 _XDisplay* FakeDisplay();
 

@@ -501,6 +501,11 @@ void SDL_PumpEvents(void)
     Record("SDL_PumpEvents");
     fake::PumpConnection();
     fake::PumpCompositor();
+    // An answer to another client's event that fails.
+    if (fake::CurrentScript().pumpErrorCode != 0) {
+        fake::RaiseProtocolError(fake::CurrentScript().pumpErrorResource,
+                                 fake::CurrentScript().pumpErrorCode, 25); // X_SendEvent
+    }
 }
 
 int SDL_PeepEvents(SDL_Event* events, int numevents, SDL_eventaction action, Uint32 mask)

@@ -25,6 +25,7 @@ fake::IoErrorHandler ioErrorHandler = nullptr;
 XErrorHandler errorHandler = nullptr;
 fake::EventFilter eventFilter = nullptr;
 std::vector<std::string> atoms; // atom N is atoms[N - 1]
+unsigned long requestsMade = 0;  // the serial of the last request
 Screen screen;
 // Storage whose address stands for the display; never read through.
 long displayStorage[64];
@@ -71,7 +72,7 @@ fake::IoErrorHandler fake::InstalledIoErrorHandler()
     return ioErrorHandler;
 }
 
-bool fake::RaiseProtocolError(unsigned long resource)
+bool fake::RaiseProtocolError(unsigned long resource, int code, int request)
 {
     if (!errorHandler) {
         return false;
@@ -80,11 +81,16 @@ bool fake::RaiseProtocolError(unsigned long resource)
     error.type = 0;
     error.display = FakeDisplay();
     error.resourceid = resource;
-    error.serial = 4321;
-    error.error_code = BadWindow;
-    error.request_code = 14; // X_GetGeometry
+    error.serial = ++requestsMade; // a request made now, and refused
+    error.error_code = static_cast<unsigned char>(code);
+    error.request_code = static_cast<unsigned char>(request);
     errorHandler(FakeDisplay(), &error);
     return true;
+}
+
+unsigned long fake::NextSerial()
+{
+    return requestsMade + 1;
 }
 
 _XDisplay* fake::FakeDisplay()
@@ -153,6 +159,11 @@ xcb_connection_t* XGetXCBConnection(Display* /*display*/)
 const xcb_setup_t* xcb_get_setup(xcb_connection_t* /*connection*/)
 {
     return &setup;
+}
+
+unsigned long XNextRequest(Display* /*display*/)
+{
+    return fake::NextSerial();
 }
 
 XErrorHandler XSetErrorHandler(XErrorHandler handler)

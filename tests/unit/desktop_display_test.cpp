@@ -370,6 +370,63 @@ TEST(Display, AProtocolErrorAboutAnotherClientsWindowIsNotFatal)
 }
 
 
+// SDL answers other clients' events with requests naming the windows and
+// atoms they chose: an error those meet is fatal only where it finds the
+// program's own window gone. The same error met by the program's own
+// request ends it.
+struct AnswerError {
+    const char* name;
+    int code;
+    unsigned long resource;
+    bool whileAnswering; // met as SDL answers events, or by a request of the program's
+    int status;
+};
+
+void PrintTo(const AnswerError& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class AnswerErrorTest : public testing::TestWithParam<AnswerError> {};
+
+TEST_P(AnswerErrorTest, IsFatalOnlyWhereTheProgramsOwnIsBroken)
+{
+    const AnswerError& answer = GetParam();
+    fake::Script script;
+    if (answer.whileAnswering) {
+        script.pumpErrorCode = answer.code;
+        script.pumpErrorResource = answer.resource;
+    }
+    fake::Reset(script);
+    const ChildResult run = RunInChild([&] {
+        atexit(SDL_Quit);
+        PrepareVideoDriver();
+        NoteWindowOpen();
+        AnswerSdlEvents(SDL_PumpEvents);
+        if (!answer.whileAnswering) {
+            fake::RaiseProtocolError(answer.resource, answer.code, 25);
+        }
+    });
+    EXPECT_EQ(run.status, answer.status) << run.errors;
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors.empty(), answer.status == 0) << run.errors;
+}
+
+const int badWindow = 3, badAtom = 5;
+
+INSTANTIATE_TEST_SUITE_P(
+    Display, AnswerErrorTest,
+    testing::Values(
+        AnswerError{"AnAtomTheServerDoesNotKnow", badAtom, 0x7ffffff0, true, 0},
+        AnswerError{"AWindowAmongTheProgramsIdsThatNeverWas", badWindow,
+                    fake::ownResourceBase + 0xf000, true, 0},
+        AnswerError{"AnotherClientsWindowGone", badWindow, 0x600005, true, 0},
+        AnswerError{"TheProgramsOwnWindowGone", badWindow, fake::sdlWindow, true, 1},
+        AnswerError{"AnAtomInTheProgramsOwnRequest", badAtom, 0x7ffffff0, false, 1},
+        AnswerError{"AWindowAmongItsIdsInTheProgramsOwnRequest", badWindow,
+                    fake::ownResourceBase + 0xf000, false, 1}),
+    [](const testing::TestParamInfo<AnswerError>& info) { return info.param.name; });
+
 // A grab asked while the window is not viewable would wait in the classic
 // library's loop for ever, deaf to SIGTERM: it is kept, answered as
 // granted, and asked of the library once the window is viewable again.
