@@ -11,6 +11,9 @@
 #include "platform/sdl_compat/compat_sdl2.h"
 #include "platform/wayland/wayland_connection.h"
 #include "platform/wayland/wayland_frame_watch.h"
+#include "platform/x11/x11_window.h"
+
+#include <wayland-client-core.h>
 
 #include <GL/glew.h>
 
@@ -101,6 +104,18 @@ void FollowDrawableToWindow(int& width, int& height)
     SizeDrawable(*surface, width, height);
 }
 
+// SDL's connections to the display, watched after a quit signal.
+void WatchDisplayConnections()
+{
+    SdlX11Window x11;
+    if (GetSdlX11Window(x11)) {
+        WatchDisplayConnection(XConnectionNumber(x11.display), true);
+        WatchDisplayConnection(XConnectionNumber(x11.graphics), true);
+    } else if (wl_display* wayland = CompositorConnection()) {
+        WatchDisplayConnection(wl_display_get_fd(wayland), false);
+    }
+}
+
 } // namespace
 
 void PrepareStart()
@@ -120,9 +135,14 @@ int StartSdlVideo(bool takesText)
     return started;
 }
 
+// SDL's teardown, bounded after a quit signal (the handlers run in the
+// reverse order): on a display that does not answer, SDL_Quit waits on it
+// for ever.
 void QuitSdlAtExit()
 {
+    atexit(EndSdlTeardownBound);
     atexit(SDL_Quit);
+    atexit(BoundSdlTeardown);
 }
 
 void BeforeWindowOpens()
@@ -148,6 +168,7 @@ void AfterWindowOpens()
     NoteWindowOpen();
     PlaceWindowOnOneMonitor();
     WatchCompositor();
+    WatchDisplayConnections();
     EndStartWatch();
 }
 
@@ -254,7 +275,11 @@ bool QuitFromOutside()
     // A lost X server never gets this far: Xlib's handler ends the process
     // (platform/linux/linux_video_driver.cpp).
     EndIfCompositorLost();
-    return QuitSignalled();
+    if (!QuitSignalled()) {
+        return false;
+    }
+    QuitTakenByTheLoop();
+    return true;
 }
 
 void LoadGlEntryPoints()

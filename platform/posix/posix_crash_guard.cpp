@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <unistd.h>
 
@@ -36,7 +37,47 @@ std::array<Crash, 5> crashes = {
 // a second look at the program's own connection, from another thread,
 // could answer otherwise and let the crash happen after the first had
 // told the loss.
+// Cleared again when the look hands the crash back, so that a later one is
+// looked into too.
 std::atomic_flag crashLookedInto = ATOMIC_FLAG_INIT;
+
+// A crash from a stack overflow has no stack left to run its handler on: the
+// main thread gets one of its own, where it has none (the sanitizers give
+// it theirs).
+alignas(16) std::array<char, 256UL * 1024> crashStack = {};
+bool crashStackOurs = false;
+
+void GiveMainThreadACrashStack()
+{
+    stack_t current = {};
+    if (crashStackOurs || sigaltstack(nullptr, &current) != 0 || !(current.ss_flags & SS_DISABLE)) {
+        return;
+    }
+    stack_t ours = {};
+    ours.ss_sp = crashStack.data();
+    ours.ss_size = crashStack.size();
+    crashStackOurs = sigaltstack(&ours, nullptr) == 0;
+}
+
+void TakeBackCrashStack()
+{
+    stack_t none = {};
+    none.ss_flags = SS_DISABLE;
+    if (crashStackOurs && sigaltstack(&none, nullptr) == 0) {
+        crashStackOurs = false;
+    }
+}
+
+// The crash signals and the watch's other signals: none runs inside the
+// crash's handler.
+sigset_t CrashMask()
+{
+    sigset_t mask = WatchedSignals();
+    for (const Crash& crash : crashes) {
+        sigaddset(&mask, crash.number);
+    }
+    return mask;
+}
 
 Crash* CrashOf(int signal)
 {
@@ -73,11 +114,13 @@ void GiveBackCrash(Crash& crash)
 void OnStartCrash(int signal)
 {
     if (crashLookedInto.test_and_set()) {
-        // The first one's answer ends the process, either way.
+        // The first one's answer ends the process, or hands the crash back
+        // to happen again as it would have.
         for (;;) {
             pause();
         }
     }
+    const int interrupted = errno;
     if (StartStage() != running) {
         EndStartIfCompositorLost(crashLossWaitMs);
     }
@@ -88,6 +131,8 @@ void OnStartCrash(int signal)
     if (crash) {
         GiveBackCrash(*crash);
     }
+    errno = interrupted;
+    crashLookedInto.clear();
 }
 
 void TakeCrash(Crash& crash)
@@ -95,8 +140,11 @@ void TakeCrash(Crash& crash)
     if (crash.taken) {
         return;
     }
+    GiveMainThreadACrashStack();
     struct sigaction ours = {};
     ours.sa_handler = OnStartCrash;
+    ours.sa_flags = SA_ONSTACK;
+    ours.sa_mask = CrashMask();
     sigaction(crash.number, &ours, &crash.before);
     crash.taken = true;
 }
@@ -120,6 +168,7 @@ void GiveBackCrashes()
     for (Crash& crash : crashes) {
         GiveBackCrash(crash);
     }
+    TakeBackCrashStack();
 }
 
 } // namespace vantrel

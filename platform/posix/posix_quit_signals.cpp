@@ -1,10 +1,13 @@
-// SIGINT and SIGTERM while the program starts and runs. Until the window is
-// open they end it at once, with what it started: SDL, Xlib and libdbus can
-// wait there for ever. Once it runs, SDL's own handlers, taken in under the
-// watch's, answer them.
+// The quit signals while the program starts and runs: SIGINT (Ctrl+C),
+// SIGTERM, SIGHUP (a closed terminal) and SIGQUIT (Ctrl+\). Until the window
+// is open they end it at once, with what the start launched: SDL, Xlib and
+// libdbus can wait there for ever. Once it runs, SDL's own handlers for
+// SIGINT and SIGTERM, taken in under the watch's, answer them, and SIGHUP
+// and SIGQUIT are as they were.
 #include "platform/posix/posix_start_watch.h"
 #include "platform/posix/posix_start_parts.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -17,17 +20,22 @@ namespace {
 // A quit signal, and how it stood before the watch took it.
 struct QuitSignal {
     int number = 0;
+    bool sdlMayAnswer = false;     // SDL makes a quit of it (SIGINT, SIGTERM)
     bool watched = false;          // not ignored when the program started
     bool sdlAnswered = false;      // SDL has a handler of its own for it
+    struct sigaction before = {};  // as the watch found it
     struct sigaction sdlAnswer = {};
 };
 
-std::array<QuitSignal, 2> quitSignals = {QuitSignal{SIGINT}, QuitSignal{SIGTERM}};
-volatile sig_atomic_t quitSignalled = 0; // the last since the window opened, or 0
+std::array<QuitSignal, 4> quitSignals = {QuitSignal{SIGINT, true}, QuitSignal{SIGTERM, true},
+                                         QuitSignal{SIGHUP, false}, QuitSignal{SIGQUIT, false}};
+volatile sig_atomic_t quitSignalled = 0; // the first since the window opened, or 0
+volatile sig_atomic_t quitSignalsTaken = 0;
 
 QuitSignal& Quit(int number)
 {
-    return number == SIGINT ? quitSignals.front() : quitSignals.back();
+    return *std::find_if(quitSignals.begin(), quitSignals.end(),
+                         [number](const QuitSignal& quit) { return quit.number == number; });
 }
 
 void OnQuitSignal(int signal, siginfo_t* info, void* context);
@@ -37,6 +45,7 @@ void AnswerQuitSignal(int signal)
     struct sigaction ours = {};
     ours.sa_sigaction = OnQuitSignal;
     ours.sa_flags = SA_SIGINFO;
+    ours.sa_mask = WatchedSignals();
     sigaction(signal, &ours, nullptr);
 }
 
@@ -57,6 +66,20 @@ void PassToSdl(int signal, siginfo_t* info, void* context)
     AnswerQuitSignal(signal);
 }
 
+// Once running: the first SIGINT or SIGTERM is SDL's quit, bounded before
+// the quit can be read; a second one, the user insisting, ends the program
+// at once, wherever it is.
+void OnQuitWhileRunning(int signal, siginfo_t* info, void* context)
+{
+    if (quitSignalled != 0 || !Quit(signal).sdlMayAnswer) {
+        EndBySignal(signal);
+    }
+    quitSignalled = signal;
+    quitSignalsTaken = quitSignalsTaken + 1;
+    BoundQuit(signal);
+    PassToSdl(signal, info, context);
+}
+
 void OnQuitSignal(int signal, siginfo_t* info, void* context)
 {
     if (StartStage() != running) {
@@ -66,22 +89,32 @@ void OnQuitSignal(int signal, siginfo_t* info, void* context)
     // As the timer's handler does (OnAlarm, posix_start_watch.cpp): the code
     // interrupted may read errno next, and SDL's handler may set it.
     const int interrupted = errno;
-    quitSignalled = signal;
-    PassToSdl(signal, info, context);
-    BoundSwapUnderWay();
+    OnQuitWhileRunning(signal, info, context);
     errno = interrupted;
+}
+
+bool SdlsHandler(const struct sigaction& current)
+{
+    if (current.sa_flags & SA_SIGINFO) {
+        return current.sa_sigaction != OnQuitSignal;
+    }
+    return current.sa_handler != SIG_DFL && current.sa_handler != SIG_IGN;
 }
 
 } // namespace
 
+// Taken before SDL starts. SDL puts in no handler of its own over one that
+// is there: the classic library's fatal-signal handler for SIGQUIT (its
+// parachute) calls SDL_Quit inside the handler, and hung there on a Mesa
+// mutex or in XSync.
 void WatchQuitSignals()
 {
     for (QuitSignal& quit : quitSignals) {
-        struct sigaction current = {};
-        sigaction(quit.number, nullptr, &current);
+        sigaction(quit.number, nullptr, &quit.before);
         // Ignored from the start (a background job of a shell without job
         // control): it stays so.
-        quit.watched = (current.sa_flags & SA_SIGINFO) || current.sa_handler != SIG_IGN;
+        quit.watched =
+            (quit.before.sa_flags & SA_SIGINFO) || quit.before.sa_handler != SIG_IGN;
         if (quit.watched) {
             AnswerQuitSignal(quit.number);
         }
@@ -91,7 +124,7 @@ void WatchQuitSignals()
 void LeaveQuitSignalsToDefault()
 {
     for (const QuitSignal& quit : quitSignals) {
-        if (quit.watched) {
+        if (quit.watched && quit.sdlMayAnswer) {
             signal(quit.number, SIG_DFL);
         }
     }
@@ -104,10 +137,7 @@ void TakeInSdlAnswers()
     for (QuitSignal& quit : quitSignals) {
         struct sigaction current = {};
         sigaction(quit.number, nullptr, &current);
-        const bool sdls = !(current.sa_flags & SA_SIGINFO) ? current.sa_handler != SIG_DFL &&
-                                                                 current.sa_handler != SIG_IGN
-                                                           : current.sa_sigaction != OnQuitSignal;
-        if (quit.watched && !quit.sdlAnswered && sdls) {
+        if (quit.watched && quit.sdlMayAnswer && !quit.sdlAnswered && SdlsHandler(current)) {
             quit.sdlAnswer = current;
             quit.sdlAnswered = true;
             AnswerQuitSignal(quit.number);
@@ -119,20 +149,22 @@ void TakeInSdlAnswers()
 void DropUnansweredQuitSignals()
 {
     for (const QuitSignal& quit : quitSignals) {
-        if (quit.watched && !quit.sdlAnswered) {
+        if (quit.watched && !quit.sdlMayAnswer) {
+            sigaction(quit.number, &quit.before, nullptr);
+        } else if (quit.watched && !quit.sdlAnswered) {
             signal(quit.number, SIG_DFL);
         }
     }
 }
 
-int LastQuitSignal()
-{
-    return quitSignalled;
-}
-
 bool QuitSignalled()
 {
     return quitSignalled != 0;
+}
+
+int QuitSignalsTaken()
+{
+    return quitSignalsTaken;
 }
 
 void EndBySignal(int signal)
@@ -143,8 +175,9 @@ void EndBySignal(int signal)
     sigset_t only;
     sigemptyset(&only);
     sigaddset(&only, signal);
-    sigprocmask(SIG_UNBLOCK, &only, nullptr);
-    kill(getpid(), signal);
+    pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+    // To this thread, where it is unblocked now: another may block it.
+    tgkill(getpid(), gettid(), signal);
     _exit(1); // not reached: the signal ends the process as it is sent
 }
 

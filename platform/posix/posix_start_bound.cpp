@@ -1,9 +1,13 @@
 // The bound on a silent display (VANTREL_DISPLAY_TIMEOUT): a start that
 // waits past it on a display that does not answer ends with its start-up
-// line and status 1. Looked at from the timer's handler.
+// line and status 1. Looked at from the timer's handler, one look at a
+// time (posix_start_watch.cpp); what the look keeps is lock-free atomics,
+// read by the main thread too.
 #include "platform/posix/posix_start_parts.h"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -26,21 +30,16 @@ const long lookMs = 1000;
 const long workedShare = 100;
 const int workedBoundsMost = 6;
 
-long deadlineMs = -1; // on the monotonic clock; -1: no bound
-long boundMs = -1;
-long cpuAtLookUs = -1; // -1: not looking
-long readAtLook = -1;
-long lookRead = 0; // what the look's own read of /proc added
-int workedBounds = 0;
+std::atomic<long> deadlineMs{-1}; // on the monotonic clock; -1: no bound
+std::atomic<long> boundMs{-1};
+std::atomic<long> cpuAtLookUs{-1}; // -1: not looking
+std::atomic<long> readAtLook{-1};
+std::atomic<long> lookRead{0}; // what the look's own read of /proc added
+std::atomic<int> workedBounds{0};
+static_assert(std::atomic<long>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
+              "the timer's handler shares these with the main thread");
 std::array<char, 128> sdlBoundLine = {};     // while SDL starts
 std::array<char, 128> surfaceBoundLine = {}; // while the window opens
-
-long NowMs()
-{
-    timespec now = {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
 
 long CpuUs()
 {
@@ -90,19 +89,22 @@ bool StartStillWorking()
     const long cpu = CpuUs();
     if (cpuAtLookUs < 0) {
         cpuAtLookUs = cpu;
-        readAtLook = BytesRead(lookRead);
+        long own = 0;
+        readAtLook = BytesRead(own);
+        lookRead = own;
         SetDeadline(lookMs);
         return true;
     }
     long unused = 0;
     const long readNow = BytesRead(unused);
-    const bool answered = readAtLook >= 0 && readNow >= 0 && readNow - readAtLook > lookRead;
+    const long readBefore = readAtLook;
+    const bool answered = readBefore >= 0 && readNow >= 0 && readNow - readBefore > lookRead;
     const bool worked = answered || cpu - cpuAtLookUs >= lookMs * 1000 / workedShare;
     cpuAtLookUs = -1;
     if (!worked || workedBounds >= workedBoundsMost) {
         return false;
     }
-    ++workedBounds;
+    workedBounds.fetch_add(1);
     SetDeadline(boundMs);
     return true;
 }
@@ -131,7 +133,8 @@ void ArmBound()
     snprintf(surfaceBoundLine.data(), surfaceBoundLine.size(), format,
              "Unable to open screen surface", seconds);
     if (seconds > 0) {
-        boundMs = std::lround(seconds * 1000);
+        // Any bound above 0 is one, however small: a millisecond at least.
+        boundMs = std::max(1L, std::lround(seconds * 1000));
         deadlineMs = NowMs() + boundMs;
         ArmTimer(boundMs, 0);
     }

@@ -3,6 +3,8 @@
 // marked so are called from signal handlers, and are async-signal-safe.
 #pragma once
 
+#include <csignal>
+
 namespace vantrel {
 
 // platform/posix/posix_start_watch.cpp: the stage, and the one timer.
@@ -11,25 +13,32 @@ enum Stage { startingSdl, openingWindow, running };
 Stage StartStage();
 // Signal-safe: SIGALRM after `firstMs`, then every `everyMs`; (0, 0) stops it.
 void ArmTimer(long firstMs, long everyMs);
+// Every signal the watch handles but the crashes: each of its handlers
+// blocks them all, so that none runs inside another.
+sigset_t WatchedSignals();
+// Signal-safe: the monotonic clock, in milliseconds.
+long NowMs();
 
-// platform/posix/posix_quit_signals.cpp: SIGINT and SIGTERM.
+// platform/posix/posix_quit_signals.cpp: SIGINT, SIGTERM, SIGHUP, SIGQUIT.
 // Takes each one that was not ignored as the program started.
 void WatchQuitSignals();
-// Puts the taken ones back to their default, until SDL puts in its own.
+// Puts SIGINT and SIGTERM back to their default, until SDL puts in its own.
 void LeaveQuitSignalsToDefault();
 // Takes the handlers SDL put in under the watch's own, to pass them on.
 void TakeInSdlAnswers();
-// Puts each taken one that SDL has no handler for back to its default.
+// Puts SIGINT and SIGTERM back to their default where SDL has no handler
+// for them, and SIGHUP and SIGQUIT back as they were.
 void DropUnansweredQuitSignals();
-// Signal-safe: the last quit signal since the window opened, or 0.
-int LastQuitSignal();
 // Signal-safe: ends the process by `signal`, as its default would.
 [[noreturn]] void EndBySignal(int signal);
 
 // platform/posix/posix_children.cpp: what the start left running.
 // Signal-safe: writes `text` to `fd`, whatever becomes of it.
 void Say(int fd, const char* text);
-// Signal-safe: ends every process the program started, and theirs.
+// The processes the program has now (its hooks' own, and those it was
+// started with): never ended by the start's end.
+void SpareChildrenNow();
+// Signal-safe: ends every process the start launched, and theirs.
 void EndDescendants();
 // Signal-safe: `line` on `fd`, the start's processes ended, and status 1.
 [[noreturn]] void EndStart(int fd, const char* line);
@@ -64,10 +73,10 @@ void EndStartIfCompositorLost(int waitMs);
 // Closes the program's own connection to the compositor, where it has one.
 void EndCompositorCheck();
 
-// platform/posix/posix_swap_watchdog.cpp: the swaps, once the program runs.
-// Signal-safe: a quit signal came; the swap under way must return soon.
-void BoundSwapUnderWay();
-// Signal-safe: ends the process by the quit signal if that swap is still on.
-void LookAtSwap();
+// platform/posix/posix_swap_watchdog.cpp: the quit's grace, once the program runs.
+// Signal-safe: `signal` came; the program must end within the grace.
+void BoundQuit(int signal);
+// Signal-safe: ends the process by the quit signal once past the grace.
+void LookAtQuit();
 
 } // namespace vantrel

@@ -1,10 +1,11 @@
 // The start, watched. Until the window is open the program is inside SDL,
 // Xlib and libdbus, which can wait for ever on a display that does not
-// answer: there Ctrl+C and SIGTERM end it at once (by the signal), with
-// whatever it started, and a display silent past a bound ends it with its
-// start-up line and status 1. Once it runs, SDL's own answer to the quit
-// signals holds, except that a frame that never returns cannot keep them
-// from ending the program.
+// answer: there Ctrl+C, Ctrl+\, SIGTERM and SIGHUP end it at once (by the
+// signal), with whatever the start launched, and a display silent past a
+// bound ends it with its start-up line and status 1. Once it runs, SDL's
+// own answer to SIGINT and SIGTERM holds, except that a program that does
+// not end soon after one (a frame that never returns, a display that does
+// not answer) is ended by it, and a second one ends it at once.
 #pragma once
 
 namespace vantrel {
@@ -30,14 +31,31 @@ void WatchWindowOpening();
 // The window is open: the bound and the start's own ends are over.
 void EndStartWatch();
 
-// Around each swap. A quit signal during a swap that has not returned two
-// seconds later ends the process by that signal.
+// Around each swap, for the line of a program ended after a quit signal.
 void SwapBegins();
 void SwapEnds();
+
+// A connection to the display once the window is open (X or Wayland; two at
+// most), for the line of a program ended after a quit signal: a display that
+// does not read what the program sent is told from a swap that does not
+// return.
+void WatchDisplayConnection(int fd, bool x11);
 
 // True once SIGINT or SIGTERM came after the window opened. SDL makes the
 // same SDL_QUIT of them as of a close, and a program that takes the close
 // is still ended by them.
 bool QuitSignalled();
+// How many quit signals have come so far: a sleep that blocks them only
+// around its wait looks whether one came before it.
+int QuitSignalsTaken();
+
+// A quit signal ends the program that has not ended two seconds after it.
+// The loop took the quit: the program's own stop is its own
+// (QuitTakenByTheLoop); SDL's teardown at exit is bounded again
+// (BoundSdlTeardown, registered to run before SDL_Quit; EndSdlTeardownBound
+// after it).
+void QuitTakenByTheLoop();
+void BoundSdlTeardown();
+void EndSdlTeardownBound();
 
 } // namespace vantrel

@@ -6,6 +6,7 @@
 #include "platform/linux/linux_idle_sleeps.h"
 
 #include "platform/linux/linux.h"
+#include "platform/posix/posix_start_watch.h"
 #include "platform/wayland/wayland_connection.h"
 #include "platform/wayland/wayland_frame_watch.h"
 
@@ -49,10 +50,11 @@ bool SleepOnWaylandConnection()
     if (!display || !FrameAnswerQueue()) {
         return false;
     }
+    // The quit signals are let through but in the wait, as on X
+    // (x11_idle_wait.cpp): blocked only from the last look into it.
     const sigset_t quitSignals = QuitSignals();
-    sigset_t previous;
-    pthread_sigmask(SIG_BLOCK, &quitSignals, &previous);
     for (;;) {
+        const int taken = QuitSignalsTaken();
         // Before SDL pumps again: after a loss SDL2 and libdecor loop on
         // the broken connection.
         EndIfCompositorLost();
@@ -60,11 +62,16 @@ bool SleepOnWaylandConnection()
         if (EventQueued()) {
             break;
         }
-        if (!TakeFrameAnswers()) {
+        if (TakeFrameAnswers()) {
+            continue;
+        }
+        sigset_t previous;
+        pthread_sigmask(SIG_BLOCK, &quitSignals, &previous);
+        if (QuitSignalsTaken() == taken) {
             SleepOnce(display, previous);
         }
+        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     }
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     return true;
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 const long compositorCheckMs = 200; // how often a start on Wayland looks at its own connection
 
-bool checksCompositor = false; // the timer goes off every compositorCheckMs
+volatile sig_atomic_t checksCompositor = 0; // the timer goes off every compositorCheckMs
 
 } // namespace
 
@@ -27,13 +27,13 @@ void CheckCompositorDuringStart()
     // SDL2 may also spin for ever waiting for the compositor's first answer
     // after a loss: the connection is looked at while it does.
     const long firstMs = std::min(compositorCheckMs, MsToDeadline());
-    checksCompositor = true;
+    checksCompositor = 1;
     ArmTimer(std::max(firstMs, 1L), compositorCheckMs);
 }
 
 bool ChecksCompositor()
 {
-    return checksCompositor;
+    return checksCompositor != 0;
 }
 
 void EndStartIfCompositorLost(int waitMs)

@@ -2,6 +2,7 @@
 #include "platform/linux/linux_idle_sleeps.h"
 
 #include "platform/linux/linux.h"
+#include "platform/posix/posix_start_watch.h"
 #include "platform/x11/x11_window.h"
 
 #include <SDL.h>
@@ -50,13 +51,18 @@ void ExpectWindow(const SdlX11Window& connection)
 // connection or as a signal, and either ends the kernel wait. SDL's one
 // event made by the clock alone, the key repeat, needs the keyboard focus
 // that an inactive window has not.
+//
+// The quit signals are blocked only from the last look at Xlib's queue into
+// the wait, which lets them through: not across the round trips, which a
+// server that does not answer holds for ever, so that a second signal still
+// ends the program at once. One that came since the pump before is not slept
+// through: the pump after makes SDL's quit of it.
 void SleepOn(const SdlX11Window& connection)
 {
     const int fd = XConnectionNumber(connection.display);
     const sigset_t quitSignals = QuitSignals();
-    sigset_t previous;
-    pthread_sigmask(SIG_BLOCK, &quitSignals, &previous);
     for (;;) {
+        const int taken = QuitSignalsTaken();
         SDL_PumpEvents();
         // The window shown again may reach SDL only as a property change.
         NoticeWindowStateChange();
@@ -65,18 +71,22 @@ void SleepOn(const SdlX11Window& connection)
         }
         // Before Xlib's queue is looked at: the reply may bring events.
         ExpectWindow(connection);
-        if (XlibHoldsEvents(connection)) {
+        sigset_t previous;
+        pthread_sigmask(SIG_BLOCK, &quitSignals, &previous);
+        if (QuitSignalsTaken() != taken || XlibHoldsEvents(connection)) {
+            pthread_sigmask(SIG_SETMASK, &previous, nullptr);
             continue;
         }
         pollfd readable = {fd, POLLIN, 0};
         const int ready = ppoll(&readable, 1, nullptr, &previous);
-        if ((ready < 0 && errno != EINTR) ||
+        const int error = errno;
+        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+        if ((ready < 0 && error != EINTR) ||
             (ready > 0 && (readable.revents & (POLLERR | POLLHUP | POLLNVAL)))) {
             // The connection failed: SDL's own wait will hear of it.
             break;
         }
     }
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
 } // namespace

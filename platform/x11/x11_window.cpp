@@ -9,12 +9,13 @@ namespace vantrel {
 
 bool GetSdlX11Window(SdlX11Window& x11)
 {
-    SDL_SysWMinfo info;
+    SDL_SysWMinfo info = {};
     SDL_VERSION(&info.version);
     if (SDL_GetWMInfo(&info) != 1 || info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display) {
         return false;
     }
     x11.display = info.info.x11.display;
+    x11.graphics = info.info.x11.gfxdisplay ? info.info.x11.gfxdisplay : x11.display;
     x11.window = info.info.x11.window;
     x11.wmWindow = info.info.x11.wmwindow;
     x11.lock = info.info.x11.lock_func;

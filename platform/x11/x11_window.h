@@ -12,6 +12,9 @@ namespace vantrel {
 // (the classic library shares the connection with a thread of its own).
 struct SdlX11Window {
     Display* display = nullptr;
+    // The connection OpenGL draws through: the classic library's second
+    // one, or `display` itself.
+    Display* graphics = nullptr;
     Window window = 0;   // the OpenGL drawable
     // The top-level window the window manager manages, where it is not the
     // drawable itself (the classic library's); 0 on the compatibility library.

@@ -174,7 +174,8 @@ std::string OnDesktop::TestFolder()
     return exe.substr(0, exe.rfind('/'));
 }
 
-void OnDesktop::LaunchPreloading(const std::string& name, std::vector<EnvChange> env)
+void OnDesktop::LaunchPreloading(const std::string& name, std::vector<EnvChange> env,
+                                 const std::vector<std::string>& arguments)
 {
     env.push_back({"LD_PRELOAD", TestFolder() + "/" + name});
     // The sanitizer's runtime is not first in line then, and may not be.
@@ -183,7 +184,7 @@ void OnDesktop::LaunchPreloading(const std::string& name, std::vector<EnvChange>
     } else if (!leakCheck) {
         env.push_back({"ASAN_OPTIONS", "detect_leaks=0:verify_asan_link_order=0"});
     }
-    Launch({}, env);
+    Launch(arguments, env);
 }
 
 void OnDesktop::LaunchWatchingTeardown()

@@ -88,7 +88,8 @@ class OnDesktop : public testing::Test {
 protected:
     void SetUp() override;
     // Launches with the module `name` (built beside the test) preloaded.
-    void LaunchPreloading(const std::string& name, std::vector<EnvChange> env = {});
+    void LaunchPreloading(const std::string& name, std::vector<EnvChange> env = {},
+                          const std::vector<std::string>& arguments = {});
     // The folder of the test binary, where the modules it uses are built.
     static std::string TestFolder();
     void TearDown() override;

@@ -4,14 +4,18 @@
 // status 1, or by the user's signal, at once, and leaves nothing running.
 #include "on_desktop.h"
 
+#include <X11/Xlib.h>
 #include <X11/keysym.h>
 
 #include <csignal>
+#include <dirent.h>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -70,18 +74,44 @@ std::string SilentXDisplay(SilentSocket& silent)
     return "";
 }
 
+// The process's children as they are now, those of every thread of it.
+std::set<pid_t> Children(pid_t pid)
+{
+    std::set<pid_t> found;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* folder = opendir(tasks.c_str());
+    if (!folder) {
+        return found;
+    }
+    while (const dirent* entry = readdir(folder)) {
+        std::istringstream children(ReadFile(tasks + "/" + entry->d_name + "/children"));
+        for (pid_t child = 0; children >> child;) {
+            found.insert(child);
+        }
+    }
+    closedir(folder);
+    return found;
+}
+
 // The process's descendants as they are now.
 std::set<pid_t> Descendants(pid_t pid)
 {
     std::set<pid_t> found;
-    std::istringstream children(ReadFile("/proc/" + std::to_string(pid) + "/task/" +
-                                         std::to_string(pid) + "/children"));
-    for (pid_t child = 0; children >> child;) {
+    for (const pid_t child : Children(pid)) {
         found.insert(child);
         const std::set<pid_t> below = Descendants(child);
         found.insert(below.begin(), below.end());
     }
     return found;
+}
+
+// SIGQUIT's default dumps core: not into the test's folders.
+void NoCoreDumps()
+{
+    rlimit core = {};
+    getrlimit(RLIMIT_CORE, &core);
+    core.rlim_cur = 0;
+    setrlimit(RLIMIT_CORE, &core);
 }
 
 // Gone, or a zombie nobody reaps in a container without an init.
@@ -148,6 +178,8 @@ protected:
     void ExpectHangs();
     // Everything the program started is gone.
     void ExpectNothingLeft();
+    // Each of `signals`, sent to a start that hangs, ends it by the signal.
+    void ExpectEachEndsItAtOnce(const std::vector<int>& signals);
 
     SilentSocket silent;
     std::set<pid_t> started;
@@ -275,9 +307,24 @@ TEST_P(HangingStart, EndsWithItsLineOnceTheBoundHasPassed)
     ExpectNothingLeft();
 }
 
-TEST_P(HangingStart, EndsAtOnceOnCtrlCOrSigterm)
+// Any bound above 0 is one, however small: below half a millisecond it
+// was taken for none, and the start waited for ever.
+TEST_P(HangingStart, EndsWithItsLineUnderABoundBelowAMillisecond)
 {
-    for (const int signal : {SIGINT, SIGTERM}) {
+    LaunchHanging({{"VANTREL_DISPLAY_TIMEOUT", "0.0004"}});
+    if (Over()) {
+        return;
+    }
+    ASSERT_TRUE(WaitForExit(program, boundAndLook * 2 + slack)) << "still waiting past the bound";
+    EXPECT_EQ(program.status, 1) << "signal " << program.signal;
+    EXPECT_EQ(ReadFile(program.outputPath),
+              "Unable to open SDL: no answer from the display within 0.0004 s "
+              "(VANTREL_DISPLAY_TIMEOUT)\n");
+}
+
+void HangingStart::ExpectEachEndsItAtOnce(const std::vector<int>& signals)
+{
+    for (const int signal : signals) {
         LaunchHanging({});
         if (Over()) {
             return;
@@ -297,6 +344,19 @@ TEST_P(HangingStart, EndsAtOnceOnCtrlCOrSigterm)
         RemoveFolder(desktop.folder + "/bin");
         unlink((desktop.folder + "/Xauthority").c_str());
     }
+}
+
+TEST_P(HangingStart, EndsAtOnceOnCtrlCOrSigterm)
+{
+    ExpectEachEndsItAtOnce({SIGINT, SIGTERM});
+}
+
+// A closed terminal (SIGHUP) and Ctrl+\ (SIGQUIT) as well: by the signal, and
+// nothing the start launched left running.
+TEST_P(HangingStart, EndsAtOnceOnAHangUpOrCtrlBackslash)
+{
+    NoCoreDumps();
+    ExpectEachEndsItAtOnce({SIGHUP, SIGQUIT});
 }
 
 INSTANTIATE_TEST_SUITE_P(OnDesktop, HangingStart, testing::ValuesIn(hangs),
@@ -435,5 +495,181 @@ TEST_F(OnDesktop, EndsOnSigtermTakenJustBeforeASwapThatNeverReturns)
     EXPECT_NE(ReadFile(program.errorPath).find("a swap did not return"), std::string::npos)
         << ReadFile(program.errorPath);
 }
+
+// How a start that launched processes is ended: by its bound, or by a
+// signal.
+struct StartEnd {
+    const char* name;
+    int signal; // 0: the bound
+};
+
+void PrintTo(const StartEnd& end, std::ostream* out)
+{
+    *out << end.name;
+}
+
+class LaunchingStart : public OnDesktop, public testing::WithParamInterface<StartEnd> {};
+
+// SDL's start launched three processes (one of them from another thread)
+// and waits on them. Its end takes them with it, and nothing else: a
+// process the program was started with (`sleep 300 & exec program`, as a
+// shell script does) lives on.
+TEST_P(LaunchingStart, EndsWhatTheStartLaunchedAndNothingElse)
+{
+    NoCoreDumps();
+    const std::string had = desktop.folder + "/had.pid";
+    const std::string real = programPath;
+    programPath = "sh";
+    LaunchPreloading("liblaunching_start.so",
+                     {{"VANTREL_DISPLAY_TIMEOUT", GetParam().signal ? "0" : "1"}},
+                     {"-c", "sleep 300 & echo $! > '" + had + "'; exec \"$0\"", real});
+    programPath = real;
+    ASSERT_TRUE(WaitUntil([&] { return Descendants(program.pid).size() == 4; }, changeBound))
+        << "the start did not launch its three: " << ReadFile(program.errorPath);
+    const pid_t before = std::stoi(ReadFile(had));
+    std::set<pid_t> launched = Descendants(program.pid);
+    launched.erase(before);
+    if (GetParam().signal) {
+        ASSERT_GT(program.pid, 0);
+        SignalProcess(program.pid, GetParam().signal);
+    }
+    const bool ended = WaitForExit(program, boundAndLook * 2 + slack);
+    const bool spared = !Gone(before);
+    if (before > 0) {
+        SignalProcess(before, SIGKILL);
+    }
+    ASSERT_TRUE(ended) << "still running";
+    EXPECT_TRUE(spared) << "the process it was started with was ended";
+    if (GetParam().signal) {
+        EXPECT_EQ(program.signal, GetParam().signal);
+    } else {
+        EXPECT_EQ(program.status, 1) << "signal " << program.signal;
+    }
+    for (const pid_t pid : launched) {
+        EXPECT_TRUE(WaitUntil([&] { return Gone(pid); }, Milliseconds(1000)))
+            << "process " << pid << " that the start launched outlived it";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(OnDesktop, LaunchingStart,
+                         testing::Values(StartEnd{"Bound", 0}, StartEnd{"CtrlC", SIGINT},
+                                         StartEnd{"Sigterm", SIGTERM},
+                                         StartEnd{"HangUp", SIGHUP},
+                                         StartEnd{"CtrlBackslash", SIGQUIT}),
+                         [](const testing::TestParamInfo<StartEnd>& info) {
+                             return info.param.name;
+                         });
+
+// Whether the process catches `signal` now (/proc's SigCgt).
+bool Catches(pid_t pid, int signal)
+{
+    std::istringstream status(ReadFile("/proc/" + std::to_string(pid) + "/status"));
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("SigCgt:", 0) == 0) {
+            return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
+        }
+    }
+    return false;
+}
+
+// Once it runs, a closed terminal or Ctrl+\ ends it by the signal at once,
+// as their default does: no handler of the program's or SDL's takes them.
+// On the classic library SDL's fatal-signal handler took SIGQUIT and ran
+// SDL_Quit inside the handler, which hung there on a Mesa mutex or in XSync
+// (2 runs of 3).
+TEST_F(OnDesktop, AHangUpOrCtrlBackslashWhileItRunsEndsItByTheSignal)
+{
+    NoCoreDumps();
+    for (const int signal : {SIGHUP, SIGQUIT}) {
+        Launch();
+        ASSERT_TRUE(AwaitWindow());
+        // Once it runs: a signal taken while the window opens ends the
+        // start, by the signal too.
+        std::this_thread::sleep_for(Milliseconds(500));
+        ASSERT_GT(program.pid, 0);
+        EXPECT_FALSE(Catches(program.pid, signal)) << strsignal(signal) << " is caught";
+        SignalProcess(program.pid, signal);
+        ASSERT_TRUE(WaitForExit(program, slack)) << strsignal(signal) << " did not end it";
+        EXPECT_EQ(program.signal, signal) << "status " << program.status;
+    }
+}
+
+// A display that reads nothing of what the program sends: an X server
+// stopped, or grabbed by another client. A quit signal still ends the
+// program, by the signal, within the grace, with a line that names the
+// display, not the driver.
+enum class Unanswering { stopped, grabbed };
+
+class OnAnUnansweringDisplay : public OnDesktop, public testing::WithParamInterface<Unanswering> {
+protected:
+    // The program runs, then its display reads nothing more; and SIGTERM.
+    void SilenceThenSigterm()
+    {
+        Launch();
+        ASSERT_TRUE(AwaitWindow());
+        std::this_thread::sleep_for(Milliseconds(500));
+        ASSERT_GT(program.pid, 0);
+        Silence();
+        // Time for the frame under way to reach the silence.
+        std::this_thread::sleep_for(Milliseconds(300));
+        SignalProcess(program.pid, SIGTERM);
+    }
+    void Silence()
+    {
+        if (GetParam() == Unanswering::stopped) {
+            SignalProcess(desktop.server.pid, SIGSTOP);
+        } else {
+            XGrabServer(desktop.x);
+            XSync(desktop.x, False);
+        }
+        silenced = true;
+    }
+    void TearDown() override
+    {
+        if (silenced && GetParam() == Unanswering::stopped) {
+            SignalProcess(desktop.server.pid, SIGCONT);
+        } else if (silenced) {
+            XUngrabServer(desktop.x);
+            XSync(desktop.x, False);
+        }
+        OnDesktop::TearDown();
+    }
+    bool silenced = false;
+};
+
+TEST_P(OnAnUnansweringDisplay, SigtermEndsItWithinTheGraceNamingTheDisplay)
+{
+    SilenceThenSigterm();
+    if (HasFatalFailure()) {
+        return;
+    }
+    ASSERT_TRUE(WaitForExit(program, bound + slack)) << "SIGTERM did not end it";
+    EXPECT_EQ(program.signal, SIGTERM) << "status " << program.status;
+    EXPECT_NE(ReadFile(program.errorPath).find("the display did not answer after the quit signal"),
+              std::string::npos)
+        << ReadFile(program.errorPath);
+}
+
+// The user insists: a second quit signal ends it at once, by the signal,
+// without waiting out the grace.
+TEST_P(OnAnUnansweringDisplay, ASecondSigtermEndsItAtOnce)
+{
+    SilenceThenSigterm();
+    if (HasFatalFailure()) {
+        return;
+    }
+    std::this_thread::sleep_for(Milliseconds(200));
+    SignalProcess(program.pid, SIGTERM);
+    ASSERT_TRUE(WaitForExit(program, bound + slack)) << "SIGTERM did not end it";
+    EXPECT_EQ(program.signal, SIGTERM) << "status " << program.status;
+    EXPECT_EQ(ReadFile(program.errorPath).find("after the quit signal"), std::string::npos)
+        << "ended by the grace, not by the second signal: " << ReadFile(program.errorPath);
+}
+
+INSTANTIATE_TEST_SUITE_P(OnDesktop, OnAnUnansweringDisplay,
+                         testing::Values(Unanswering::stopped, Unanswering::grabbed),
+                         [](const testing::TestParamInfo<Unanswering>& info) {
+                             return info.param == Unanswering::stopped ? "Stopped" : "Grabbed";
+                         });
 
 } // namespace
