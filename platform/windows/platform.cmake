@@ -55,8 +55,7 @@ function(vantrel_platform_skeleton skeleton)
 endfunction()
 
 # The tests of the Windows tree run under wine, driven by the end-to-end
-# test kit built for this machine (VANTREL_HOST_TEST_KIT: a Linux tree's
-# vantrel-test-kit folder).
+# test kit built for this machine (VANTREL_HOST_TESTS: a Linux build tree).
 macro(vantrel_platform_tests)
     add_subdirectory(tests/windows)
 endmacro()

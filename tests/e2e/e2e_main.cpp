@@ -40,6 +40,8 @@ int main(int argc, char** argv)
             caption = value;
         } else if (option == "--program-argument") {
             programArguments.push_back(value);
+        } else if (option == "--launcher") {
+            launcher.push_back(value);
         } else if (option == "--displays" && ParseDisplayRange(value, defaultDisplays)) {
         } else if (option == "--size" &&
                    sscanf(value.c_str(), "%dx%d", &firstWidth, &firstHeight) == 2) {
@@ -55,7 +57,8 @@ int main(int argc, char** argv)
                    WindowManagerNamed(value, windowManagerProgram)) {
         } else {
             std::cerr << "usage: " << argv[0]
-                      << " --program PATH [--program-argument ARG]... [--caption TEXT]"
+                      << " --program PATH [--program-argument ARG]... [--launcher WORD]..."
+                      << " [--caption TEXT]"
                       << " [--caption-changes] [--size WxH] [--prints-nothing] [--quiet]"
                       << " [--takes-no-options] [--displays FIRST-LAST]"
                       << " [--library NAME]"

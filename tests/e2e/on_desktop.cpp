@@ -39,6 +39,7 @@ bool quiet = false;
 int firstWidth = 640;
 int firstHeight = 480;
 std::vector<std::string> programArguments;
+std::vector<std::string> launcher;
 bool printsNothing = false;
 bool takesNoOptions = false;
 
@@ -73,7 +74,8 @@ void ExpectNoDiagnosticLine(const Process& program)
 
 std::vector<std::string> ProgramCommand()
 {
-    std::vector<std::string> command = {programPath};
+    std::vector<std::string> command = launcher;
+    command.push_back(programPath);
     command.insert(command.end(), programArguments.begin(), programArguments.end());
     return command;
 }

@@ -1,0 +1,62 @@
+// What the skeleton does on Windows beyond the checks every platform runs,
+// under wine on a virtual X desktop: the console's quit, the failures'
+// lines on standard output, and a minimised window's sleep.
+#include "on_desktop.h"
+
+#include <X11/keysym.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+
+namespace {
+
+TEST_F(OnDesktop, AVideoDriverSdlLacksFailsWithItsLine)
+{
+    Launch({}, {{"SDL_VIDEODRIVER", "nonesuch"}});
+    ExpectFailsWithOneLine("Unable to open SDL: ");
+}
+
+// VANTREL_TEST_CRASHING_GL: an OpenGL driver that faults in its first call.
+TEST_F(OnDesktop, AnOpenGlDriverThatCrashesFailsWithItsLine)
+{
+    const char* driver = getenv("VANTREL_TEST_CRASHING_GL");
+    ASSERT_TRUE(driver) << "VANTREL_TEST_CRASHING_GL names no crashing OpenGL driver";
+    // wine's drive Z: is this machine's root.
+    Launch({}, {{"SDL_VIDEO_GL_DRIVER", std::string("Z:") + driver}});
+    ExpectFailsWithOneLine("Unable to open screen surface: the libraries crashed");
+}
+
+// wine hands SIGINT to a console program as Ctrl+C.
+TEST_F(OnDesktop, CtrlCQuitsWithStatusZero)
+{
+    Launch();
+    ASSERT_TRUE(AwaitWindow());
+    SignalProcess(program.pid, SIGINT);
+    ExpectQuitsCleanly();
+}
+
+// Minimised, nothing shows: the program sleeps in the kernel, and nothing
+// wakes any of its threads while nothing happens.
+TEST_F(OnDesktop, MinimisedItNeverWakesWhileNothingHappens)
+{
+    Launch();
+    const Window window = AwaitWindow();
+    ASSERT_TRUE(window);
+    Iconify(desktop, window);
+    ASSERT_TRUE(WaitUntil([&] { return WindowState(desktop, window) == iconicState; },
+                          changeBound)) << "the window manager did not minimise the window";
+    ASSERT_TRUE(WaitUntil([&] { return SleepsThrough(program.pid, Milliseconds(300)); },
+                          changeBound))
+        << "the program does not settle into sleep while minimised:\n"
+        << ThreadStates(program.pid);
+    const long wakeUps = WakeUpsOver(program.pid, Milliseconds(3000));
+    std::cout << "wake-ups over 3 s minimised: " << wakeUps << std::endl;
+    EXPECT_EQ(wakeUps, 0) << ThreadStates(program.pid);
+
+    // A Ctrl+C wakes it, and it ends.
+    SignalProcess(program.pid, SIGINT);
+    ExpectQuitsCleanly();
+}
+
+} // namespace
