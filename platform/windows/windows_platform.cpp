@@ -6,6 +6,7 @@
 #include "platform/sdl/sdl_surface_size.h"
 
 #include <GL/glew.h>
+#include <windows.h>
 
 #include <cstdlib>
 
@@ -14,6 +15,13 @@ namespace vantrel {
 void PrepareStart()
 {
     WatchConsoleQuits();
+    // The windib driver names its window class, and captions the window it
+    // makes, "SDL_app" unless told otherwise before it starts: the window
+    // would show that name until the skeleton captions it. Told here, it
+    // opens with its caption. The program's module is the one SDLmain
+    // would give it.
+    SDL_RegisterApp(const_cast<char*>(settings.caption), CS_BYTEALIGNCLIENT,
+                    GetModuleHandleW(nullptr));
 }
 
 int StartSdlVideo(bool /*takesText*/)

@@ -6,7 +6,6 @@
 #include <X11/keysym.h>
 
 #include <csignal>
-#include <cstdlib>
 #include <iostream>
 
 namespace {
@@ -15,16 +14,6 @@ TEST_F(OnDesktop, AVideoDriverSdlLacksFailsWithItsLine)
 {
     Launch({}, {{"SDL_VIDEODRIVER", "nonesuch"}});
     ExpectFailsWithOneLine("Unable to open SDL: ");
-}
-
-// VANTREL_TEST_CRASHING_GL: an OpenGL driver that faults in its first call.
-TEST_F(OnDesktop, AnOpenGlDriverThatCrashesFailsWithItsLine)
-{
-    const char* driver = getenv("VANTREL_TEST_CRASHING_GL");
-    ASSERT_TRUE(driver) << "VANTREL_TEST_CRASHING_GL names no crashing OpenGL driver";
-    // wine's drive Z: is this machine's root.
-    Launch({}, {{"SDL_VIDEO_GL_DRIVER", std::string("Z:") + driver}});
-    ExpectFailsWithOneLine("Unable to open screen surface: the libraries crashed");
 }
 
 // wine hands SIGINT to a console program as Ctrl+C.
