@@ -10,7 +10,7 @@
 // SDL's headers rename main on Windows, for SDLmain's WinMain to call; the
 // skeleton's main is the program's entry itself, so that its standard
 // output is the console's (SDLmain sends it into stdout.txt).
-#ifdef main
+#if defined(_WIN32) && defined(main)
 #undef main
 #endif
 

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <cstdio>
 
 namespace vantrel {
@@ -16,10 +17,10 @@ LPTOP_LEVEL_EXCEPTION_FILTER previousFilter = nullptr;
 
 LONG WINAPI OnCrashWhileOpening(EXCEPTION_POINTERS* exception)
 {
-    char why[64];
-    snprintf(why, sizeof why, "the libraries crashed (exception 0x%08lX)",
+    std::array<char, 64> why = {};
+    snprintf(why.data(), why.size(), "the libraries crashed (exception 0x%08lX)",
              static_cast<unsigned long>(exception->ExceptionRecord->ExceptionCode));
-    PrintLine("Unable to open screen surface", why);
+    PrintLine("Unable to open screen surface", why.data());
     // Nothing of the process can be trusted to run its exit handlers now.
     TerminateProcess(GetCurrentProcess(), 1);
     return EXCEPTION_CONTINUE_SEARCH;

@@ -20,6 +20,7 @@ void PrepareStart()
     // would show that name until the skeleton captions it. Told here, it
     // opens with its caption. The program's module is the one SDLmain
     // would give it.
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast): SDL 1.2 only reads it
     SDL_RegisterApp(const_cast<char*>(settings.caption), CS_BYTEALIGNCLIENT,
                     GetModuleHandleW(nullptr));
 }

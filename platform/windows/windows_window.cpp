@@ -40,10 +40,12 @@ int SetWglSwapInterval(int interval)
     // SDL 1.2 sets the interval only as it makes the context.
     using SwapInterval = BOOL(WINAPI*)(int);
     using GetSwapInterval = int(WINAPI*)();
+    // NOLINTBEGIN(cppcoreguidelines-pro-type-reinterpret-cast): WGL's lookup
     const auto set = reinterpret_cast<SwapInterval>(
         reinterpret_cast<void*>(wglGetProcAddress("wglSwapIntervalEXT")));
     const auto get = reinterpret_cast<GetSwapInterval>(
         reinterpret_cast<void*>(wglGetProcAddress("wglGetSwapIntervalEXT")));
+    // NOLINTEND(cppcoreguidelines-pro-type-reinterpret-cast)
     if (!set || !get) {
         SDL_SetError("the OpenGL driver has no WGL_EXT_swap_control");
         return -1;
