@@ -8,3 +8,9 @@ install(FILES ${vantrel_windows_deps}/lib/libSDL.dll.a ${vantrel_windows_deps}/l
 install(DIRECTORY ${vantrel_windows_deps}/include/SDL ${vantrel_windows_deps}/include/GL DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/platform/windows/libraries.cmake
     DESTINATION ${vantrel_config_dir} RENAME vantrelWindowsLibraries.cmake)
+# The toolchain file a project cross-builds with.
+install(FILES ${PROJECT_SOURCE_DIR}/cmake/mingw-w64.cmake DESTINATION ${vantrel_config_dir})
+
+# The test kit's sources, which a project's Windows build compiles for this
+# machine to drive its program under wine (cmake/VantrelInstall.cmake).
+vantrel_install_test_kit()
