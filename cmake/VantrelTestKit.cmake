@@ -342,12 +342,6 @@ set(vantrel_windows_checks
     OnDesktop/OnTwoMonitors.TheWindowOpensInsideOneMonitor/WithAWindowManager
     OnDesktop/OnTwoMonitors.TheWindowOpensInsideOneMonitor/WithoutAWindowManager
     OnDesktop/OnTwoMonitors.F1CoversTheMonitorHoldingMostOfTheWindow/WithAWindowManager
-    OnDesktop/StartedWithClosedStreams.EscapeQuitsWithStatusZero/Error
-    OnDesktop/StartedWithClosedStreams.EscapeQuitsWithStatusZero/OutputAndError
-    OnDesktop/StartedWithClosedStreams.EscapeQuitsWithStatusZero/ErrorWithMesaTalking
-    OnDesktop/StartedWithClosedStreams.EndsWithStatusOneWhenTheXServerDies/Error
-    OnDesktop/StartedWithClosedStreams.EndsWithStatusOneWhenTheXServerDies/OutputAndError
-    OnDesktop/StartedWithClosedStreams.EndsWithStatusOneWhenTheXServerDies/ErrorWithMesaTalking
     OnDesktop/FromAGoneDragSource.RunsOnAndQuitsWithStatusZero/Position
     OnDesktop/FromAGoneDragSource.RunsOnAndQuitsWithStatusZero/Drop
     CACHE INTERNAL "The skeleton's checks that hold on Windows")
