@@ -5,6 +5,8 @@
 // script would look.
 #include "platform/windows/windows_platform.h"
 
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 #include <atomic>
@@ -42,7 +44,12 @@ void SecureStandardStreams()
     // A program started without a standard stream (a GUI launcher's
     // detached start) has an invalid handle there, into which the C
     // library's writes fail harmlessly: no descriptor of the program's own
-    // can take its place, as an X connection can on POSIX.
+    // can take its place, as an X connection can on POSIX. Lines end in
+    // '\n' alone, as on every other platform, so that whatever reads them
+    // (a launcher's log, a script) gets the same bytes everywhere; the
+    // console and today's editors take '\n' as the line's end.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
 }
 
 void WatchConsoleQuits()
