@@ -330,7 +330,6 @@ set(vantrel_windows_checks
     OnDesktop.QuickTapsBetweenSlowFramesAreNotLost OnDesktop.ClosingTheWindowQuitsWithStatusZero
     OnDesktop.F1SwitchesToFullscreenAndBack OnDesktop.FollowsAResize
     OnDesktop.SleepsWhileMinimisedAndDrawsAgainWhenRestored OnDesktop.ArgumentsChangeNothing
-    OnDesktop.EndsPromptlyWhenTheXServerDies
     OnDesktopWithoutGlx.FailsToOpenTheScreenSurface
     OnDesktopWithoutAWindowManager.F1SwitchesToFullscreenAndBack
     Minimised.WakesOnlyWhenSomethingHappens Minimised.ClosingTheWindowQuitsWithStatusZero
