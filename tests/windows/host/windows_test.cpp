@@ -25,6 +25,21 @@ TEST_F(OnDesktop, CtrlCQuitsWithStatusZero)
     ExpectQuitsCleanly();
 }
 
+// Run on a program that takes the close (the options program with
+// -takes): Ctrl+C is a quit from outside, which ends it all the same.
+TEST_F(OnDesktop, CtrlCEndsAProgramThatTakesTheClose)
+{
+    Launch();
+    ASSERT_TRUE(AwaitWindow());
+    // Once its StartApp has returned: it prints the drawable's size there.
+    ASSERT_TRUE(WaitUntil([&] {
+        return ReadFile(program.outputPath).find("drawable") != std::string::npos;
+    }, changeBound)) << "StartApp did not return:\n" << ReadFile(program.outputPath);
+    SignalProcess(program.pid, SIGINT);
+    ASSERT_TRUE(WaitForExit(program, exitBound)) << "Ctrl+C did not end it";
+    EXPECT_EQ(program.status, 0);
+}
+
 // Minimised, nothing shows: the program sleeps in the kernel, and nothing
 // wakes any of its threads while nothing happens.
 TEST_F(OnDesktop, MinimisedItNeverWakesWhileNothingHappens)
