@@ -30,6 +30,30 @@ install(FILES ${PROJECT_BINARY_DIR}/vantrelConfig.cmake
 install(FILES ${PROJECT_SOURCE_DIR}/platform/${VANTREL_PLATFORM}/package.cmake
     DESTINATION ${vantrel_config_dir} RENAME vantrelPlatform.cmake)
 
+# The test kit's sources, laid out as in vantrel's tree, for a platform
+# whose package has the kit: a project builds them with its own tests.
+# Windows' builds them for this machine, and adds wine's scripts.
+macro(vantrel_install_test_kit)
+    vantrel_test_kit_parts()
+    foreach(source ${kit_driver} ${kit_fixture} ${kit_pictures} ${kit_checks} ${kit_preloaded})
+        get_filename_component(folder ${source} DIRECTORY)
+        string(REGEX REPLACE "\\.cpp$" ".h" header ${source})
+        set(files ${PROJECT_SOURCE_DIR}/${source})
+        if(EXISTS ${PROJECT_SOURCE_DIR}/${header})
+            list(APPEND files ${PROJECT_SOURCE_DIR}/${header})
+        endif()
+        install(FILES ${files} DESTINATION ${vantrel_kit_dir}/${folder})
+    endforeach()
+    install(FILES ${PROJECT_SOURCE_DIR}/tests/sanitizers/lsan.supp
+        DESTINATION ${vantrel_kit_dir}/tests/sanitizers)
+    install(FILES ${PROJECT_SOURCE_DIR}/cmake/OtherSdl.cmake DESTINATION ${vantrel_kit_dir}/cmake)
+    install(PROGRAMS ${PROJECT_SOURCE_DIR}/scripts/unpack-deb DESTINATION ${vantrel_kit_dir}/scripts)
+    # unpack-deb updates the package lists with it, waiting for apt's lock.
+    install(FILES ${PROJECT_SOURCE_DIR}/scripts/deps.sh DESTINATION ${vantrel_kit_dir}/scripts)
+    install(PROGRAMS ${PROJECT_SOURCE_DIR}/tests/windows/under-wine
+        ${PROJECT_SOURCE_DIR}/tests/windows/make-prefix DESTINATION ${vantrel_kit_dir}/tests/windows)
+endmacro()
+
 # What the platform installs besides (platform/NAME/install.cmake): its
 # files for a program's link, a .pc, and the test kit's sources.
 include(${PROJECT_SOURCE_DIR}/platform/${VANTREL_PLATFORM}/install.cmake)

@@ -158,6 +158,10 @@ ${declared}}
         endif()
         vantrel_write_page(${name} "${arg_CAPTION}")
     endif()
+    # What the platform adds to each program (the DLLs beside it, on Windows).
+    if(COMMAND vantrel_platform_program)
+        vantrel_platform_program(${name})
+    endif()
     # Where the program is and what its window is called, for scripts/run.
     file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/programs/${name}
         CONTENT "$<TARGET_FILE:${name}>\n${arg_CAPTION}\n")

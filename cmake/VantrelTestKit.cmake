@@ -55,6 +55,7 @@ if(NOT DEFINED vantrel_test_kit_root)
 endif()
 # Kept where a function called from any folder finds it.
 set_property(GLOBAL PROPERTY vantrel_test_kit_root ${vantrel_test_kit_root})
+set_property(GLOBAL PROPERTY vantrel_test_kit_file ${CMAKE_CURRENT_LIST_FILE})
 
 # The kit's sources by part, relative to its root: what vantrel_add_test_kit
 # builds, and what the package installs for it (with the headers beside
@@ -217,6 +218,9 @@ function(vantrel_add_e2e_tests)
     if(EMSCRIPTEN)
         vantrel_add_web_tests(${ARGN})
         return()
+    elseif(WIN32)
+        vantrel_add_windows_tests(${ARGN})
+        return()
     endif()
     cmake_parse_arguments(PARSE_ARGV 0 arg
         "NO_LEAK_CHECK;CAPTION_CHANGES;PRINTS_NOTHING;QUIET;TAKES_NO_OPTIONS"
@@ -373,4 +377,113 @@ function(vantrel_add_web_tests)
                 --program ${arg_PROGRAM} ${caption} ${picture} ${check})
         set_tests_properties(web.${arg_PROGRAM}.${check} PROPERTIES LABELS ${arg_LABEL} TIMEOUT 120)
     endforeach()
+endfunction()
+
+# The skeleton's checks that hold on Windows (docs/windows.md says why the
+# others do not), as the kit's binary names them.
+set(vantrel_windows_checks
+    OnDesktop.OpensItsWindowAtItsSizeWithItsCaption OnDesktop.EscapeQuitsWithStatusZero
+    OnDesktop.QuickTapsBetweenSlowFramesAreNotLost OnDesktop.ClosingTheWindowQuitsWithStatusZero
+    OnDesktop.F1SwitchesToFullscreenAndBack OnDesktop.FollowsAResize
+    OnDesktop.SleepsWhileMinimisedAndDrawsAgainWhenRestored OnDesktop.ArgumentsChangeNothing
+    OnDesktopWithoutGlx.FailsToOpenTheScreenSurface
+    OnDesktopWithoutAWindowManager.F1SwitchesToFullscreenAndBack
+    Minimised.WakesOnlyWhenSomethingHappens Minimised.ClosingTheWindowQuitsWithStatusZero
+    Minimised.EndsPromptlyWhenTheXServerDies Minimised.AResizeAndAnExposeWakeItAndItSleepsAgain
+    Minimised/MinimisedSignalled.QuitsWithStatusZero/Interrupt
+    OnDesktop/WithoutADisplay.*
+    OnDesktop/OnAMonitorWithModes.F1CoversTheMonitorAtItsModeAndComesBack/WithAWindowManager
+    OnDesktop/OnAMonitorWithModes.F1CoversTheMonitorAtItsModeAndComesBack/WithoutAWindowManager
+    OnDesktop/OnTwoMonitors.TheWindowOpensInsideOneMonitor/WithAWindowManager
+    OnDesktop/OnTwoMonitors.TheWindowOpensInsideOneMonitor/WithoutAWindowManager
+    OnDesktop/OnTwoMonitors.F1CoversTheMonitorHoldingMostOfTheWindow/WithAWindowManager
+    OnDesktop/FromAGoneDragSource.RunsOnAndQuitsWithStatusZero/Position
+    OnDesktop/FromAGoneDragSource.RunsOnAndQuitsWithStatusZero/Drop
+    CACHE INTERNAL "The skeleton's checks that hold on Windows")
+
+# The kit's binaries built for this machine, for a Windows build whose
+# compiler makes only Windows programs: VANTREL_HOST_TESTS names a build
+# of them (vantrel's Linux tree), or they are built once, from the kit's
+# sources, with the machine's own compiler (vantrel_host_kit). Sets out to
+# the folder that holds skeleton_e2e_tests, once built.
+function(vantrel_host_test_kit out)
+    set(VANTREL_HOST_TESTS "" CACHE PATH
+        "A Linux build of vantrel (or of its test kit) whose test kit drives the Windows programs")
+    if(VANTREL_HOST_TESTS)
+        set(${out} ${VANTREL_HOST_TESTS}/vantrel-test-kit PARENT_SCOPE)
+        return()
+    endif()
+    set(host ${CMAKE_BINARY_DIR}/vantrel-host-kit)
+    set(${out} ${host}/build/vantrel-test-kit PARENT_SCOPE)
+    if(TARGET vantrel_host_kit)
+        return()
+    endif()
+    get_property(root GLOBAL PROPERTY vantrel_test_kit_root)
+    get_property(kit GLOBAL PROPERTY vantrel_test_kit_file)
+    file(WRITE ${host}/source/CMakeLists.txt "cmake_minimum_required(VERSION 3.16)
+project(vantrel_host_kit CXX)
+set(vantrel_test_kit_root \"${root}\")
+include(\"${kit}\")
+vantrel_add_test_kit()
+")
+    include(ExternalProject)
+    # This machine's compiler, not the project's toolchain.
+    ExternalProject_Add(vantrel_host_kit SOURCE_DIR ${host}/source BINARY_DIR ${host}/build
+        CMAKE_ARGS -DCMAKE_BUILD_TYPE=RelWithDebInfo INSTALL_COMMAND "")
+endfunction()
+
+# Each of the checks after CHECKS, a run of the kit's host-built binary
+# `tests` on the Windows program `program` under wine, named
+# windows.<program>.<check>, in a wine prefix and with a wineserver of its
+# own, which no other check's display or end can touch (wine's desktop
+# process, once started, stays on the display it first found, or on none).
+# The options after OPTIONS (vantrel_e2e_options') go to every run.
+function(vantrel_add_wine_checks tests program)
+    cmake_parse_arguments(PARSE_ARGV 2 arg "" "LABEL" "CHECKS;OPTIONS")
+    find_program(VANTREL_WINE64 wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
+    if(NOT VANTREL_WINE64)
+        message(STATUS "wine64 not found (wine): the checks under wine are left out")
+        return()
+    endif()
+    get_property(root GLOBAL PROPERTY vantrel_test_kit_root)
+    set(template ${CMAKE_BINARY_DIR}/vantrel-wine-template)
+    get_property(made GLOBAL PROPERTY vantrel_wine_prefix_test SET)
+    if(NOT made)
+        add_test(NAME windows.wine_prefix COMMAND ${root}/tests/windows/make-prefix ${template})
+        set_tests_properties(windows.wine_prefix PROPERTIES FIXTURES_SETUP wine_prefix
+            TIMEOUT 120 LABELS windows)
+        set_property(GLOBAL PROPERTY vantrel_wine_prefix_test ON)
+    endif()
+    if(NOT arg_LABEL)
+        set(arg_LABEL windows)
+    endif()
+    foreach(check ${arg_CHECKS})
+        string(REGEX REPLACE "[^A-Za-z0-9_.-]" "_" folder "${program}.${check}")
+        add_test(NAME windows.${program}.${check}
+            COMMAND ${root}/tests/windows/under-wine ${template}
+                    ${CMAKE_CURRENT_BINARY_DIR}/wine-${folder}
+                    ${tests} --launcher ${VANTREL_WINE64} ${arg_OPTIONS} --gtest_filter=${check})
+        set_tests_properties(windows.${program}.${check} PROPERTIES
+            FIXTURES_REQUIRED wine_prefix LABELS ${arg_LABEL})
+    endforeach()
+endfunction()
+
+# In a Windows build the skeleton's checks that hold on Windows run on the
+# program under wine, driven by the kit built for this machine. A
+# program's own TESTS are built by the Windows compiler: they are left out
+# there.
+function(vantrel_add_windows_tests)
+    cmake_parse_arguments(PARSE_ARGV 0 arg
+        "NO_LEAK_CHECK;CAPTION_CHANGES;PRINTS_NOTHING;QUIET;TAKES_NO_OPTIONS"
+        "TESTS;PROGRAM;CAPTION;LABEL;WINDOW_MANAGER;FILTER;DISPLAYS" "ARGUMENTS")
+    if(arg_TESTS OR arg_WINDOW_MANAGER)
+        return()
+    endif()
+    vantrel_e2e_options(options)
+    vantrel_host_test_kit(host)
+    vantrel_add_wine_checks(${host}/skeleton_e2e_tests ${arg_PROGRAM} LABEL ${arg_LABEL}
+        CHECKS ${vantrel_windows_checks} OPTIONS ${options})
+    if(TARGET vantrel_host_kit)
+        add_dependencies(${arg_PROGRAM} vantrel_host_kit)
+    endif()
 endfunction()

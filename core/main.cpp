@@ -7,6 +7,13 @@
 #include <cstdlib>
 #include <cstring>
 
+// SDL's headers rename main on Windows, for SDLmain's WinMain to call; the
+// skeleton's main is the program's entry itself, so that its standard
+// output is the console's (SDLmain sends it into stdout.txt).
+#if defined(_WIN32) && defined(main)
+#undef main
+#endif
+
 int programArgc = 0;
 char** programArgv = nullptr;
 
@@ -21,6 +28,12 @@ const char* ProgramName(char** argv)
         return "";
     }
     const char* slash = strrchr(argv[0], '/');
+#ifdef _WIN32
+    // Windows names the program by a path in either kind of slash
+    // ("Z:\\games\\name.exe" is captioned "name.exe").
+    const char* backslash = strrchr(argv[0], '\\');
+    slash = backslash > slash ? backslash : slash;
+#endif
     return slash ? slash + 1 : argv[0];
 }
 

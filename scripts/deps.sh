@@ -113,6 +113,26 @@ InstallEndToEndPackages() {
     esac
 }
 
+# What the Windows build and its tests need besides the libraries that
+# scripts/windows-deps.sh builds: mingw-w64's compilers with the posix
+# threading model, and wine to run the programs (wine64 for 64-bit ones;
+# wine is the package with wineserver and wineboot).
+InstallWindowsPackages() {
+    InstallPackages g++-mingw-w64-x86-64-posix wine wine64
+}
+
+# Builds Windows' SDL 1.2 and GLEW once into $1/deps, then configures and
+# cross-builds vantrel into $1 against them, with the CMake options that
+# follow.
+BuildWindows() {
+    . "$root/scripts/windows-deps.sh"
+    WindowsDeps "$1/deps" &&
+        cmake -S "$root" -B "$1" --toolchain "$root/cmake/mingw-w64.cmake" \
+              -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_WINDOWS_DEPS="$(WindowsDepsPrefix "$1/deps")" \
+              "${@:2}" &&
+        cmake --build "$1" --parallel "$(nproc)"
+}
+
 # What the web build and its tests need: Emscripten (with its SDL 1.2, GLEW
 # and OpenGL on WebGL), and headless Chromium driven over the DevTools
 # protocol from Debian's Python, which reads its screenshots with PIL.

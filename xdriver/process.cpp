@@ -310,6 +310,20 @@ long long OnCpuNanoseconds(pid_t pid)
     return total;
 }
 
+namespace {
+
+// Whether the process is a Windows program run by wine's loader.
+bool UnderWine(pid_t pid)
+{
+    char exe[4096];
+    const std::string link = "/proc/" + std::to_string(pid) + "/exe";
+    const ssize_t length = readlink(link.c_str(), exe, sizeof exe - 1);
+    const std::string path(exe, length > 0 ? static_cast<size_t>(length) : 0);
+    return path.find("/wine64") != std::string::npos || path.find("/wine-preloader") != std::string::npos;
+}
+
+} // namespace
+
 bool WaitsWithoutTimeout(pid_t pid)
 {
     // The call's number and arguments, or "running".
@@ -325,6 +339,12 @@ bool WaitsWithoutTimeout(pid_t pid)
         return static_cast<int32_t>(std::stoull(timeout, nullptr, 16) & 0xffffffffU) < 0;
     }
 #endif
+    // A Windows program under wine waits for the wineserver's word in a
+    // read of the server's pipe: the server keeps any timeout, and wakes the
+    // thread when it runs out, which shows among its wake-ups.
+    if (number == SYS_read) {
+        return UnderWine(pid);
+    }
     return number == SYS_ppoll && timeout == "0x0";
 }
 

@@ -77,7 +77,8 @@ long WakeUpsOver(pid_t pid, Milliseconds interval);
 // in nanoseconds as the scheduler counts it; -1 when unknown.
 long long OnCpuNanoseconds(pid_t pid);
 // True while the process's first thread is blocked in poll or ppoll with no
-// timeout: waiting for something to happen, not for a clock.
+// timeout, or under wine in a read of the wineserver's pipe: waiting for
+// something to happen, not for a clock.
 bool WaitsWithoutTimeout(pid_t pid);
 // True when the process sleeps through the next `interval`: it waits with
 // no timeout from start to end, and no thread of it wakes or runs. No

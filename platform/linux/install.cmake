@@ -20,24 +20,8 @@ install(CODE "
     file(REMOVE_RECURSE \"\${vantrel_pc_folder}\")
 ")
 
-# The test kit's sources, laid out as in vantrel's tree: a project builds
-# them with its own tests.
-vantrel_test_kit_parts()
-foreach(source ${kit_driver} ${kit_fixture} ${kit_pictures} ${kit_checks} ${kit_preloaded})
-    get_filename_component(folder ${source} DIRECTORY)
-    string(REGEX REPLACE "\\.cpp$" ".h" header ${source})
-    set(files ${PROJECT_SOURCE_DIR}/${source})
-    if(EXISTS ${PROJECT_SOURCE_DIR}/${header})
-        list(APPEND files ${PROJECT_SOURCE_DIR}/${header})
-    endif()
-    install(FILES ${files} DESTINATION ${vantrel_kit_dir}/${folder})
-endforeach()
-install(FILES ${PROJECT_SOURCE_DIR}/tests/sanitizers/lsan.supp
-    DESTINATION ${vantrel_kit_dir}/tests/sanitizers)
-install(FILES ${PROJECT_SOURCE_DIR}/cmake/OtherSdl.cmake DESTINATION ${vantrel_kit_dir}/cmake)
-install(PROGRAMS ${PROJECT_SOURCE_DIR}/scripts/unpack-deb DESTINATION ${vantrel_kit_dir}/scripts)
-# unpack-deb updates the package lists with it, waiting for apt's lock.
-install(FILES ${PROJECT_SOURCE_DIR}/scripts/deps.sh DESTINATION ${vantrel_kit_dir}/scripts)
+# The test kit's sources (cmake/VantrelInstall.cmake).
+vantrel_install_test_kit()
 
 # vantrel-check, the kit's checks as a command for a program built without
 # CMake: the checks' binary with what it preloads into the program, built

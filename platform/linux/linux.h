@@ -5,6 +5,8 @@
 #pragma once
 
 #include "core/platform.h"
+#include "platform/sdl/sdl_surface_size.h"
+#include "platform/sdl_classic/classic_motion.h"
 
 namespace vantrel {
 
@@ -85,16 +87,6 @@ void AwaitWindowSize(int eventWidth, int eventHeight, int nowWidth, int nowHeigh
 // While a size is awaited, true with the window's size where it changed
 // since the drawable last followed it.
 bool AwaitedSizeCame(int& width, int& height);
-
-// Writes the drawable's size into the compatibility library's OpenGL
-// surface, which keeps its first size otherwise; a surface with pixels is
-// left as it is (platform/linux/linux_platform.cpp).
-void GiveSurfaceTheSize(SDL_Surface& surface, int width, int height);
-
-// On the classic library, makes a motion event's relative motion the
-// pointer's since the motion before: the library counts it from a position
-// it made up (platform/sdl_classic/classic_motion.cpp).
-void MakeClassicMotionExact(SDL_MouseMotionEvent& motion);
 
 // SDL_WM_GrabInput as the library has it.
 using LibraryGrabInput = SDL_GrabMode (*)(SDL_GrabMode);

@@ -17,10 +17,8 @@
 
 #include <GL/glew.h>
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
-
 #include <string>
 
 namespace vantrel {
@@ -192,37 +190,6 @@ void FollowWindowSize(int width, int height)
 {
     FollowDrawableToWindow(width, height);
     GiveViewport(width, height);
-}
-
-// The compatibility library keeps its OpenGL surface at the first size
-// whatever the window does. Only a new mode would give it another, and
-// setting one asks the window manager for that size, which undoes a resize
-// the user made meanwhile (a drag goes on while the program handles its
-// first steps). The surface has no pixels, since OpenGL draws, so its size
-// is written into it, as the library writes it when it sets a mode.
-void GiveSurfaceTheSize(SDL_Surface& surface, int width, int height)
-{
-    if (surface.pixels) {
-        return;
-    }
-    surface.w = width;
-    surface.h = height;
-    surface.pitch = static_cast<Uint16>(width * surface.format->BytesPerPixel);
-    surface.clip_rect = SDL_Rect{0, 0, static_cast<Uint16>(width), static_cast<Uint16>(height)};
-}
-
-bool KeyUpQueued(SDLKey key)
-{
-    std::array<SDL_Event, 128> queued = {}; // SDL 1.2's queue holds no more
-    const int count = SDL_PeepEvents(queued.data(), static_cast<int>(queued.size()),
-                                     SDL_PEEKEVENT, SDL_ALLEVENTS);
-    const SDL_Event* end = queued.data() + (count > 0 ? count : 0);
-    for (const SDL_Event* event = queued.data(); event != end; ++event) {
-        if (event->type == SDL_KEYUP && event->key.keysym.sym == key) {
-            return true;
-        }
-    }
-    return false;
 }
 
 int SetPlatformSwapInterval(int interval)

@@ -2,9 +2,10 @@
 # vantrelConfig.cmake: the package serves a project built for the desktop,
 # whose libraries it finds the standard way, as vantrel's own build found
 # them. What is missing ends the search with the reason (vantrel_FOUND).
-if(EMSCRIPTEN)
+if(EMSCRIPTEN OR WIN32)
     set(vantrel_FOUND FALSE)
-    set(vantrel_NOT_FOUND_MESSAGE "this vantrel was built for the Linux desktop: install its web build")
+    set(vantrel_NOT_FOUND_MESSAGE
+        "this vantrel was built for the Linux desktop: install its web or Windows build")
     return()
 endif()
 include(CMakeFindDependencyMacro)

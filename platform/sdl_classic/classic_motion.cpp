@@ -4,8 +4,8 @@
 // fullscreen switch), moves by the pointer's whole position. The
 // compatibility library counts from the position it last reported, and its
 // first motion moves by nothing; here the classic library's motion is made
-// the same.
-#include "platform/linux/linux.h"
+// the same. The classic library does this on X11 and on Windows alike.
+#include "platform/sdl_classic/classic_motion.h"
 
 namespace vantrel {
 

@@ -42,6 +42,8 @@ int main(int argc, char** argv)
             programArguments.push_back(value);
         } else if (option == "--picture") {
             declaredPicture.push_back(value);
+        } else if (option == "--launcher") {
+            launcher.push_back(value);
         } else if (option == "--displays" && ParseDisplayRange(value, defaultDisplays)) {
         } else if (option == "--size" &&
                    sscanf(value.c_str(), "%dx%d", &firstWidth, &firstHeight) == 2) {
@@ -57,9 +59,9 @@ int main(int argc, char** argv)
                    WindowManagerNamed(value, windowManagerProgram)) {
         } else {
             std::cerr << "usage: " << argv[0]
-                      << " --program PATH [--program-argument ARG]... [--caption TEXT]"
-                      << " [--caption-changes] [--size WxH] [--picture CHECK]..."
-                      << " [--prints-nothing] [--quiet]"
+                      << " --program PATH [--program-argument ARG]... [--launcher WORD]..."
+                      << " [--caption TEXT] [--caption-changes] [--size WxH]"
+                      << " [--picture CHECK]... [--prints-nothing] [--quiet]"
                       << " [--takes-no-options] [--displays FIRST-LAST]"
                       << " [--library NAME]"
                       << " [--library-path DIR]"

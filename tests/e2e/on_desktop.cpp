@@ -43,6 +43,7 @@ int firstWidth = 640;
 int firstHeight = 480;
 std::vector<std::string> programArguments;
 std::vector<std::string> declaredPicture;
+std::vector<std::string> launcher;
 bool printsNothing = false;
 bool takesNoOptions = false;
 
@@ -77,7 +78,8 @@ void ExpectNoDiagnosticLine(const Process& program)
 
 std::vector<std::string> ProgramCommand()
 {
-    std::vector<std::string> command = {programPath};
+    std::vector<std::string> command = launcher;
+    command.push_back(programPath);
     command.insert(command.end(), programArguments.begin(), programArguments.end());
     return command;
 }

@@ -24,7 +24,10 @@ extern bool leakCheck;
 // Whether the program under test is a sanitizer build.
 bool Sanitized();
 
-// The program's command line: its path and its own arguments.
+// What starts the program, before its path (--launcher, once a word): none
+// for a program of this machine's, wine for a Windows one.
+extern std::vector<std::string> launcher;
+// The program's command line: its launcher, its path and its own arguments.
 std::vector<std::string> ProgramCommand();
 // How the program under test is started wherever it runs: on the library
 // this run was given, with the sanitizers' options.
