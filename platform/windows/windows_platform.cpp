@@ -43,7 +43,10 @@ void BeforeWindowOpens()
 
 bool TakeNewWindow(SDL_Surface* surface)
 {
-    // SDL answers no surface where it made no context.
+    // SDL answers no surface where it made no context, and has said why.
+    if (!surface) {
+        return false;
+    }
     SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 0, 0, 0, 0));
     return true;
 }
