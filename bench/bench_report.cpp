@@ -55,6 +55,31 @@ std::string Spread(const Summary& s, const char* number)
     return Format(pattern.c_str(), s.median, s.first, s.third);
 }
 
+// Two runs side by side, slice by slice of the time both counted frames
+// (the first and last slices of each only partly counted): the median of
+// the slices' ratios, which a spell of the machine that held one of them
+// back moves less than the whole window's. Runs that shared too little
+// time, as runs taken in turns do, by the whole window.
+double FrameRateRatio(const Run& run, const Run& reference)
+{
+    std::vector<double> ratios;
+    if (!run.slices.empty() && !reference.slices.empty()) {
+        const long first = std::max(run.slices.begin()->first, reference.slices.begin()->first) + 1;
+        const long last = std::min(run.slices.rbegin()->first, reference.slices.rbegin()->first) - 1;
+        for (long slice = first; slice <= last; ++slice) {
+            const auto mine = run.slices.find(slice), theirs = reference.slices.find(slice);
+            if (mine != run.slices.end() && theirs != reference.slices.end() && theirs->second > 0) {
+                ratios.push_back(static_cast<double>(mine->second) / theirs->second);
+            }
+        }
+    }
+    if (ratios.size() < 5) {
+        return run.fps / reference.fps;
+    }
+    std::sort(ratios.begin(), ratios.end());
+    return Quantile(ratios, 0.5);
+}
+
 // Each run's figure over what it is compared with.
 std::vector<double> Ratios(const std::vector<Run>& runs, const std::vector<Run>& reference,
                            Figure figure)
@@ -62,7 +87,8 @@ std::vector<double> Ratios(const std::vector<Run>& runs, const std::vector<Run>&
     std::vector<double> ratios;
     for (size_t i = 0; i < runs.size() && i < reference.size(); ++i) {
         if (runs[i].error.empty() && reference[i].error.empty() && reference[i].*figure > 0) {
-            ratios.push_back(runs[i].*figure / reference[i].*figure);
+            ratios.push_back(figure == &Run::fps ? FrameRateRatio(runs[i], reference[i])
+                                                 : runs[i].*figure / reference[i].*figure);
         }
     }
     return ratios;
@@ -131,7 +157,9 @@ std::string ReportTables(const std::vector<Program>& subjects, const Results& re
     table << "\nMedian (first–third quartile) over " << settings.rounds << " rounds: "
           << results.method << ". The reference's own row is the reference against "
           << "itself: the method's own spread. Frames counted over " << settings.window
-          << " s from " << settings.skip << " s after the first frame. First frame: from exec to "
+          << " s from " << settings.skip << " s after the first frame; side by side, the "
+          << "frame rates' ratio is the median of their ratios in each " << sliceSeconds
+          << " s of the clock the two counted in. First frame: from exec to "
           << "the first frame presented in a mapped window. Minimised: over " << settings.idle
           << " s, all of the program's threads.\n";
     table << "\n" << PhaseTable(subjects, results);
@@ -192,7 +220,7 @@ std::string Columns(const Summary& s, const Axis& axis, bool higherIsAhead)
         return beyond ? Format("%g", at) : std::string("NaN");
     };
     return Format(" %g %g %g", s.first, std::max(s.low, axis.low), std::min(s.high, axis.high)) +
-           Format(" %g %g %u", s.third, s.median, Colour(s, higherIsAhead)) + " " +
+           Format(" %g %g ", s.third, s.median) + std::to_string(Colour(s, higherIsAhead)) + " " +
            clipped(s.low < axis.low, axis.low) + " " + clipped(s.high > axis.high, axis.high);
 }
 
@@ -231,17 +259,17 @@ void WriteChart(const std::vector<Program>& subjects, const Results& results,
     }
     dat.close();
     std::ofstream script(settings.out + "/bench.gp");
-    script << "set terminal pngcairo size 1100,520 font 'sans,10'\n"
+    script << "set terminal pngcairo size 1100,640 font 'sans,10'\n"
            << "set output '" << settings.out << "/bench.png'\n"
-           << "set multiplot layout 1,2\nset logscale y\nset bmargin 9\n"
+           << "set multiplot layout 1,2\nset logscale y\nset bmargin 14\n"
            << "set style fill solid 0.7 border -1\nset boxwidth 0.6\nset grid ytics\n"
            << "set xtics rotate by -35 scale 0 font ',9'\nunset key\n"
            << "set xrange [-0.6:" << subjects.size() - 0.4 << "]\n"
            << "set arrow 1 from graph 0, first 1 to graph 1, first 1 nohead lw 1.5 lc rgb 'black'\n"
-           << "set label 1 at screen 0.5, screen 0.03 center \"Log scale. Box: first to third "
+           << "set label 1 at screen 0.5, screen 0.05 center \"Log scale. Box: first to third "
               "quartile; black bar: median; whiskers: least and most, a triangle where one is cut "
-              "at the axis. Green: ahead of the reference in 3 pairs of 4 at least; red: behind; "
-              "grey: level.\"\n"
+              "at the axis.\\nGreen: ahead of the reference in 3 pairs of 4 at least; red: "
+              "behind in as many; grey: level.\"\n"
            << "set arrow 2 from graph 0, first 0.97 to graph 1, first 0.97 nohead dt 2 lc rgb '#a02020'\n"
            << Panel(data, 3, fpsAxis, "frames per second, × the reference (higher is ahead; "
                                       "dashed: 0.97)")

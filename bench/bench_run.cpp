@@ -1,5 +1,7 @@
 #include "bench_run.h"
 
+#include <sched.h>
+
 #include <cstdio>
 #include <csignal>
 #include <ctime>
@@ -65,6 +67,7 @@ std::vector<EnvChange> Environment(const Seat& seat, const Program& program,
         {"BENCH_SWAP_LOG", log},
         {"BENCH_SKIP", std::to_string(settings.skip)},
         {"BENCH_WINDOW", std::to_string(settings.window)},
+        {"BENCH_SLICE", std::to_string(sliceSeconds)},
     };
     env.insert(env.end(), program.env.begin(), program.env.end());
     if (program.withBus) {
@@ -103,9 +106,25 @@ void ReadFrames(Run& run, const std::string& log, double started)
     run.firstFrameMs = (report.at("first_swap") - started) * 1000.0;
     run.fps = report.at("window_frames") / report.at("window_seconds");
     SplitIntoPhases(run, report, started);
+    const std::string slice = "slice_";
+    for (const auto& [key, value] : report) {
+        if (key.compare(0, slice.size(), slice) == 0) {
+            run.slices[std::stol(key.substr(slice.size()))] = static_cast<long>(value);
+        }
+    }
 }
 
 } // namespace
+
+void PinTo(const std::vector<int>& cores)
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (int core : cores) {
+        CPU_SET(core, &set);
+    }
+    sched_setaffinity(0, sizeof set, &set);
+}
 
 Run Measure(Seat& seat, const Program& program, const Settings& settings, int serial)
 {
@@ -113,8 +132,14 @@ Run Measure(Seat& seat, const Program& program, const Settings& settings, int se
     Desktop& desktop = seat.desktop;
     const std::string log = desktop.folder + "/swaps-" + std::to_string(serial);
     const auto env = Environment(seat, program, settings, log);
+    if (!seat.programCores.empty()) {
+        PinTo(seat.programCores);
+    }
     const double started = Now();
     Process process = Spawn({program.path}, env, desktop.folder);
+    if (!seat.serverCores.empty()) {
+        PinTo(seat.serverCores); // the driver's own work stays off the program's cores
+    }
     Window window = 0;
     const auto fail = [&](const std::string& why) {
         Stop(process);

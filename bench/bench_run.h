@@ -6,6 +6,7 @@
 #include "desktop.h"
 #include "process.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,10 @@ struct Program {
 };
 
 struct Settings {
-    int rounds = 8;
+    int rounds = 10;
     double skip = 0.5;   // seconds after the first frame before frames count
     double window = 3.0; // seconds of counted frames
-    double idle = 5.0;   // seconds measured while minimised
+    double idle = 3.0;   // seconds measured while minimised
     std::string stamp;   // the preloaded swap counter
     std::string out = "."; // where the table and the chart go
     bool chart = true;
@@ -40,13 +41,23 @@ struct Run {
     // start, to the window and its context, glewInit, and on to the first
     // frame (the window's mapping and the first swap).
     double loadingMs = 0, toolkitMs = 0, windowMs = 0, glewMs = 0, firstSwapMs = 0;
+    // The counted frames by slice of the clock: slice N from N times
+    // sliceSeconds on.
+    std::map<long, long> slices;
 };
 
-// A desktop and the session bus of its own that programs `withBus` get.
+const double sliceSeconds = 0.1;
+
+// A desktop and the session bus of its own that programs `withBus` get;
+// side by side, the cores its X server and its programs run on.
 struct Seat {
     Desktop desktop;
     std::string bus;
+    std::vector<int> serverCores, programCores; // empty: wherever the driver may run
 };
+
+// The calling thread, and whatever it starts from now on, runs on `cores`.
+void PinTo(const std::vector<int>& cores);
 
 // Runs the program on the seat's desktop until its frames are counted,
 // minimises it, measures it there and ends it. `serial` names its report.

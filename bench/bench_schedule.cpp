@@ -30,17 +30,6 @@ void Pass(Gate& gate)
     gate.opened.wait(hold, [&] { return gate.passes != pass; });
 }
 
-// The calling thread, and whatever it starts from now on, runs on `cores`.
-void PinTo(const std::vector<int>& cores)
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    for (int core : cores) {
-        CPU_SET(core, &set);
-    }
-    sched_setaffinity(0, sizeof set, &set);
-}
-
 struct Pair {
     size_t subject = 0;
     bool subjectOnFirst = true; // on the first half of the cores
@@ -82,11 +71,17 @@ void ReportPair(const SideBySide& shared, size_t k)
               << "; reference: " << Describe(reference) << "\n";
 }
 
-// One half's thread: its desktop, and its program of every pair.
+// One half's thread: its desktop, and its program of every pair. The X
+// server (with the window manager and the bus) gets the half's first core,
+// the program the others: where the scheduler put them on shared cores,
+// which moved from run to run, moved the frame rate by up to half.
 void RunSide(SideBySide& shared, int side)
 {
-    PinTo(shared.halves[side]);
     Seat seat;
+    const std::vector<int>& half = shared.halves[side];
+    seat.serverCores = {half.front()};
+    seat.programCores = {half.begin() + 1, half.end()};
+    PinTo(seat.serverCores);
     try {
         StartDesktop(seat.desktop);
         seat.bus = StartSessionBus(seat.desktop);
@@ -153,6 +148,16 @@ std::string CoreList(const std::vector<int>& cores)
     return text;
 }
 
+namespace {
+
+std::string Layout(const std::vector<int>& half)
+{
+    return "X server " + CoreList({half.front()}) + ", program " +
+           CoreList({half.begin() + 1, half.end()});
+}
+
+} // namespace
+
 Results RunSideBySide(const std::vector<Program>& subjects, const Program& reference,
                       const Settings& settings, const std::vector<std::vector<int>>& halves)
 {
@@ -183,8 +188,8 @@ Results RunSideBySide(const std::vector<Program>& subjects, const Program& refer
                          !results.references[pair.subject].back().error.empty();
     }
     results.method = "each program at the same time as the reference, each with an X server of "
-                     "its own on its own cores (" + CoreList(halves[0]) + " and " +
-                     CoreList(halves[1]) + "), the two swapped from pair to pair; ×ref: the "
+                     "its own, on cores of their own (" + Layout(halves[0]) + "; " +
+                     Layout(halves[1]) + "), the two swapped from pair to pair; ×ref: the "
                      "ratio to the reference run beside it";
     return results;
 }
