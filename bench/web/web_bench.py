@@ -42,7 +42,27 @@ WATCH = '''
 window.benchFrames = 0;
 window.benchFirstClear = null;
 window.benchFirstFrame = null;
+window.benchStamps = {};
 (function () {
+  // The steps on the way, each the first time: where the time goes.
+  function Stamp(step) {
+    if (!(step in window.benchStamps)) window.benchStamps[step] = performance.now();
+  }
+  var getContext = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function () {
+    Stamp('context asked for');
+    var context = getContext.apply(this, arguments);
+    Stamp('context made');
+    return context;
+  };
+  var instantiate = WebAssembly.instantiate;
+  WebAssembly.instantiate = function () {
+    Stamp('WebAssembly instantiated: begun');
+    return instantiate.apply(this, arguments).then(function (made) {
+      Stamp('WebAssembly instantiated');
+      return made;
+    });
+  };
   var inFrame = false, request = window.requestAnimationFrame.bind(window);
   function Presented() {
     if (window.benchFirstFrame === null) window.benchFirstFrame = performance.now();
@@ -118,14 +138,28 @@ class Visit:
         self.chrome.Call('Target.disposeBrowserContext', browserContextId=self.context)
 
 
+# The stamps of a load, ms from the navigation's start: the steps above,
+# the arrival of the script and the WebAssembly, the first clear and the
+# frame that presents it.
+STAMPS = '''(function () {
+  var stamps = Object.assign({}, window.benchStamps);
+  performance.getEntriesByType('resource').forEach(function (entry) {
+    var kind = /\\.wasm$/.test(entry.name) ? 'WebAssembly' : /\\.js$/.test(entry.name) ? 'script' : '';
+    if (kind) stamps[kind + ' arrived'] = entry.responseEnd;
+  });
+  stamps['first clear'] = window.benchFirstClear;
+  stamps['frame presented'] = window.benchFirstFrame;
+  return stamps;
+})()'''
+
+
 def FirstFrame(visit, address, page):
     time.sleep(SETTLE)
     visit.tab.Call('Page.navigate', url=address + page)
     deadline = time.monotonic() + 30
     while time.monotonic() < deadline:
-        stamps = visit.tab.Evaluate('[window.benchFirstClear, window.benchFirstFrame]')
-        if stamps and stamps[1] is not None:
-            return stamps
+        if visit.tab.Evaluate('window.benchFirstFrame') is not None:
+            return visit.tab.Evaluate(STAMPS)
         time.sleep(0.02)
     raise RuntimeError('%s presented no frame' % page)
 
@@ -138,12 +172,12 @@ def FramesPerSecond(tab, window):
 
 
 def Load(chrome, address, page, window=0):
-    """The first clear and the frame presenting it, ms from the navigation,
-    and the frames per second over `window` after, if any."""
+    """The load's stamps, and the frames per second over `window` after, if
+    any."""
     visit = Visit(chrome)
     try:
-        clear, frame = FirstFrame(visit, address, page)
-        return clear, frame, FramesPerSecond(visit.tab, window) if window else None
+        stamps = FirstFrame(visit, address, page)
+        return stamps, FramesPerSecond(visit.tab, window) if window else None
     finally:
         visit.Close()
 
@@ -189,8 +223,8 @@ def BrowserSession(chrome):
 
 
 def Measure(chrome, address, rounds, window, shuffle):
-    """Every page's loads, by name: (first clear, presented frame) each,
-    and the frames per second of those whose rate is compared."""
+    """Every page's loads' stamps, by name, and the frames per second of
+    those whose rate is compared."""
     loads = {name: [] for name in PAGES}
     fps = {name: [] for name in ('vantrel', 'raw WebGL')}
     # Each page once first, uncounted: the first page a fresh browser opens
@@ -203,13 +237,13 @@ def Measure(chrome, address, rounds, window, shuffle):
     for turn in range(rounds):
         shuffle(names)
         for name in names:
-            clear, frame, rate = Load(chrome, address, PAGES[name],
-                                      window if name in fps else 0)
-            loads[name].append((clear, frame))
+            stamps, rate = Load(chrome, address, PAGES[name], window if name in fps else 0)
+            loads[name].append(stamps)
             if rate is not None:
                 fps[name].append(rate)
         print('round %d of %d: %s' % (turn + 1, rounds, ', '.join(
-            '%s %.1f' % (name, loads[name][-1][1]) for name in PAGES)), file=sys.stderr)
+            '%s %.1f' % (name, loads[name][-1]['frame presented']) for name in PAGES)),
+              file=sys.stderr)
     return loads, fps
 
 
@@ -220,7 +254,8 @@ def Quartiles(values):
 
 def Ratio(loads, name, against):
     """The median's ratio, and the quartiles of the rounds' own ratios."""
-    frames = {key: [frame for _, frame in loads[key]] for key in (name, against)}
+    frames = {key: [stamps['frame presented'] for stamps in loads[key]]
+              for key in (name, against)}
     own = [a / b for a, b in zip(frames[name], frames[against])]
     first, _, third = Quartiles(own)
     return '%.2fx (%.1f / %.1f ms; by round %.2f-%.2f)' % (
@@ -235,13 +270,15 @@ def Print(loads, fps, sent, hidden):
         loads, 'vantrel', 'bare SDL 1.2'))
     for other in ('raw WebGL', 'GLFW port', "bare SDL 1.2, vantrel's page"):
         print('  x %s: %s' % (other, Ratio(loads, 'vantrel', other)))
-    print('each page, ms from navigation: median (quartiles) of the first clear; of the frame '
-          'presenting it')
+    print('where the time goes: each step, ms from the navigation, median (quartiles)')
     for name, times in loads.items():
-        clear = Quartiles([c for c, _ in times])
-        frame = Quartiles([f for _, f in times])
-        print('  %s: %.1f (%.1f-%.1f); %.1f (%.1f-%.1f)' % (
-            name, clear[1], clear[0], clear[2], frame[1], frame[0], frame[2]))
+        steps = sorted(set().union(*times), key=lambda step: statistics.median(
+            [stamps[step] for stamps in times if stamps.get(step) is not None]))
+        print('  %s:' % name)
+        for step in steps:
+            first, median, third = Quartiles(
+                [stamps[step] for stamps in times if stamps.get(step) is not None])
+            print('    %s %.1f (%.1f-%.1f)' % (step, median, first, third))
     rate = {name: statistics.median(values) for name, values in fps.items()}
     print('frames per second: vantrel %.1f, raw WebGL %.1f: %.3fx (at least 0.97x)' % (
         rate['vantrel'], rate['raw WebGL'], rate['vantrel'] / rate['raw WebGL']))
