@@ -73,6 +73,13 @@ std::vector<EnvChange> Environment(const Seat& seat, const Program& program,
     if (program.withBus) {
         env.push_back({"DBUS_SESSION_BUS_ADDRESS", seat.bus});
     }
+    // Mesa's llvmpipe starts a drawing thread for each core the program may
+    // use: one fewer leaves the program's own thread a core of its own too,
+    // rather than one thread more than cores, put wherever the scheduler
+    // puts it.
+    if (!seat.programCores.empty()) {
+        env.push_back({"LP_NUM_THREADS", std::to_string(seat.programCores.size() - 1)});
+    }
     return env;
 }
 

@@ -19,10 +19,10 @@ struct Program {
 };
 
 struct Settings {
-    int rounds = 10;
+    int rounds = 14;
     double skip = 0.5;   // seconds after the first frame before frames count
-    double window = 3.0; // seconds of counted frames
-    double idle = 3.0;   // seconds measured while minimised
+    double window = 2.0; // seconds of counted frames
+    double idle = 2.0;   // seconds measured while minimised
     std::string stamp;   // the preloaded swap counter
     std::string out = "."; // where the table and the chart go
     bool chart = true;
