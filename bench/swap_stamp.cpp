@@ -17,6 +17,10 @@
 //   BENCH_SWAP_LOG   the report, written at exit
 //   BENCH_SKIP       seconds after the first frame before frames count
 //   BENCH_WINDOW     seconds during which they count
+//   BENCH_SLICE      the frames are also counted in slices of the clock of
+//                    this many seconds (0.1), reported as slice_N, the
+//                    slice from N times its length on: two programs run at
+//                    once can be compared slice by slice
 // Once that window has passed, BENCH_SWAP_LOG.window is created, so that the
 // driver knows when to move on.
 #include <GL/glx.h>
@@ -51,6 +55,11 @@ double glewSeconds = 0;
 bool windowBegun = false;
 long windowFrames = 0;
 long totalFrames = 0;
+// The counted window's frames by slice of the clock, from firstSlice on.
+const int sliceCount = 1024;
+long sliceFrames[sliceCount] = {};
+long firstSlice = -1;
+long slicesUsed = 0;
 bool windowReported = false;
 
 // The library, already loaded into the program, that holds `name`; SDL
@@ -94,6 +103,24 @@ bool Viewable(Display* display, Window window)
     return attributes.map_state == IsViewable;
 }
 
+double SliceSeconds()
+{
+    static const double slice = Setting("BENCH_SLICE", 0.1);
+    return slice > 0 ? slice : 0.1;
+}
+
+void CountInSlice(double now)
+{
+    const long slice = static_cast<long>(now / SliceSeconds());
+    if (firstSlice < 0) {
+        firstSlice = slice;
+    }
+    if (slice - firstSlice < sliceCount) {
+        ++sliceFrames[slice - firstSlice];
+        slicesUsed = slice - firstSlice + 1;
+    }
+}
+
 void Stamp(Display* display, Window drawable)
 {
     static const double skip = Setting("BENCH_SKIP", 0.5);
@@ -111,6 +138,7 @@ void Stamp(Display* display, Window drawable)
     }
     if (now >= firstSwap + skip && now < firstSwap + skip + window) {
         ++windowFrames;
+        CountInSlice(now);
     } else if (now >= firstSwap + skip + window && !windowReported) {
         windowReported = true;
         if (const char* log = getenv("BENCH_SWAP_LOG")) {
@@ -136,6 +164,9 @@ __attribute__((destructor)) void Report()
                 "glew_seconds %.6f\n",
                 firstSwap, firstAnySwap, windowFrames, Setting("BENCH_WINDOW", 3.0), totalFrames,
                 mainEntered, toolkitStarted, windowMade, glewSeconds);
+        for (long i = 0; i < slicesUsed; ++i) {
+            fprintf(file, "slice_%ld %ld\n", firstSlice + i, sliceFrames[i]);
+        }
         fclose(file);
     }
 }

@@ -1,73 +1,167 @@
 #!/usr/bin/python3
-"""The web benchmark, side by side in one headless Chromium: vantrel's page
-against a raw WebGL page that clears the same canvas on every animation
-frame, Emscripten's own GLFW port doing the same, a bare SDL 1.2
-program built with the skeleton's flags and a minimal Emscripten program
-on WebGL alone.
+"""The web benchmark, in one headless Chromium: vantrel's page against the
+tuned floor of any Emscripten program (the minimal program on a page of
+vantrel's, its WebAssembly preloaded and compiled as it arrives), a bare
+SDL 1.2 program on Emscripten's own page and on a page of vantrel's,
+Emscripten's own GLFW port, and a raw WebGL page that clears the same
+canvas on every animation frame.
 
-web_bench.py --build BUILD [--rounds N] [--window SECONDS] prints four
-figures: frames per second against the raw page, time from navigation to
-the first frame against it and against the GLFW peer (and, against the
-raw page, the bare program's and a minimal Emscripten program's: the
-floors of an SDL program and of any), bytes sent
-(compressed as a server would) against the bare program, and frames drawn
-while the page is hidden."""
+web_bench.py --build BUILD [--rounds N] [--window SECONDS] [--seed N]
+loads every page in a browser context of its own, as a first visit (no
+cache, no compiled code kept from a load before), each page once first
+uncounted, then in another random order each round, and prints: the first
+frame against the tuned floor and against the bare SDL 1.2 program (the
+targets), and against the raw page, the GLFW port and the bare program on
+vantrel's page (for information); frames per second against the raw page;
+bytes sent (compressed as a server would) against the bare program; and
+frames drawn while the page is hidden. The first frame is the animation
+frame that presents the page's first clear: the frame it was drawn in,
+or, drawn outside of one, the next, whose time is given from the start of
+the navigation."""
 
 import argparse
 import gzip
 import os
+import random
 import statistics
 import sys
 import time
 
+import websocket
+
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tests', 'web'))
 import browser  # noqa: E402
 
-# Frames counted by the clears each page makes once a frame, and the time
-# of the first from the navigation's start.
+# Counts the clears each page makes once a frame, and stamps the first
+# clear and the animation frame that presents it: a canvas drawn in an
+# animation frame's callback is presented with that frame, once its
+# callbacks are done; one drawn in any other task with the next. The
+# callbacks' own time argument is no stamp of either: it is when the
+# browser began the frame, up to a frame before the document's start.
 WATCH = '''
 window.benchFrames = 0;
+window.benchFirstClear = null;
 window.benchFirstFrame = null;
+window.benchStamps = {};
 (function () {
-  const gl = WebGLRenderingContext.prototype, clear = gl.clear;
-  gl.clear = function (mask) {
+  // The steps on the way, each the first time: where the time goes.
+  function Stamp(step) {
+    if (!(step in window.benchStamps)) window.benchStamps[step] = performance.now();
+  }
+  var getContext = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function () {
+    Stamp('context asked for');
+    var context = getContext.apply(this, arguments);
+    Stamp('context made');
+    return context;
+  };
+  var instantiate = WebAssembly.instantiate;
+  WebAssembly.instantiate = function () {
+    Stamp('WebAssembly instantiated: begun');
+    return instantiate.apply(this, arguments).then(function (made) {
+      Stamp('WebAssembly instantiated');
+      return made;
+    });
+  };
+  var inFrame = false, request = window.requestAnimationFrame.bind(window);
+  function Presented() {
     if (window.benchFirstFrame === null) window.benchFirstFrame = performance.now();
+  }
+  window.requestAnimationFrame = function (callback) {
+    return request(function (time) {
+      inFrame = true;
+      try {
+        return callback(time);
+      } finally {
+        inFrame = false;
+        if (window.benchFirstClear !== null) Presented();
+      }
+    });
+  };
+  var gl = WebGLRenderingContext.prototype, clear = gl.clear;
+  gl.clear = function (mask) {
+    if (window.benchFirstClear === null) {
+      window.benchFirstClear = performance.now();
+      if (!inFrame) request(Presented);
+    }
     window.benchFrames++;
     return clear.call(this, mask);
   };
 })();
 '''
 
-# How long the blank page is left before each page is opened.
+# How long a fresh context's blank page is left before the page is opened:
+# the browser goes on ending the context before for a while.
 SETTLE = 0.5
 
 PAGES = {
     'vantrel': 'vantrel.html',
-    'raw WebGL': 'bench/web/raw_webgl.html',
+    'tuned floor': 'bench/web/bench-bare-webgl.html',
+    'bare SDL 1.2': 'bench/web/bench-bare-sdl.emscripten.html',
+    "bare SDL 1.2, vantrel's page": 'bench/web/bench-bare-sdl.html',
     'GLFW port': 'bench/web/bench-peer-glfw.html',
-    'bare SDL 1.2': 'bench/web/bench-bare-sdl.html',
-    'bare Emscripten': 'bench/web/bench-bare-webgl.html',
+    'raw WebGL': 'bench/web/raw_webgl.html',
 }
 
 
-def Open(tab, root, page):
-    # From a blank page each time: a navigation's time includes unloading
-    # the page before, and each page would pay for another's. The browser
-    # goes on ending the page before for a while after the blank page is
-    # in: a page opened at once paid for that, and the more for an
-    # Emscripten page before it, left just after its first frame.
-    tab.Call('Page.navigate', url='about:blank')
-    while tab.Evaluate('location.href + document.readyState') != 'about:blankcomplete':
-        time.sleep(0.02)
+class Session(browser.Browser):
+    """A DevTools session on one target of the running browser (the
+    browser itself, or one page), with the browser's Call and Evaluate."""
+
+    def __init__(self, address):  # pylint: disable=super-init-not-called
+        self.socket = websocket.create_connection(address, timeout=30)
+        self.next_id = 0
+        self.events = []
+
+    def Close(self):
+        self.socket.close()
+
+
+class Visit:
+    """A fresh browser context of its own, as a first visitor's, and one
+    tab in it, watched from its first document on."""
+
+    def __init__(self, chrome):
+        self.chrome = chrome
+        self.context = chrome.Call('Target.createBrowserContext')['browserContextId']
+        self.tab = self.Open()
+        self.tab.Call('Page.enable')
+        self.tab.Call('Page.addScriptToEvaluateOnNewDocument', source=WATCH)
+
+    def Open(self):
+        target = self.chrome.Call('Target.createTarget', url='about:blank',
+                                  browserContextId=self.context)['targetId']
+        return Session('ws://127.0.0.1:%s/devtools/page/%s' % (self.chrome.port, target))
+
+    def Close(self):
+        self.tab.Close()
+        self.chrome.Call('Target.disposeBrowserContext', browserContextId=self.context)
+
+
+# The stamps of a load, ms from the navigation's start: the steps above,
+# the arrival of the script and the WebAssembly, the first clear and the
+# frame that presents it.
+STAMPS = '''(function () {
+  var stamps = Object.assign({}, window.benchStamps);
+  performance.getEntriesByType('resource').forEach(function (entry) {
+    var kind = /\\.wasm$/.test(entry.name) ? 'WebAssembly' : /\\.js$/.test(entry.name) ? 'script' : '';
+    if (kind) stamps[kind + ' arrived'] = entry.responseEnd;
+  });
+  stamps['first clear'] = window.benchFirstClear;
+  stamps['frame presented'] = window.benchFirstFrame;
+  return stamps;
+})()'''
+
+
+def FirstFrame(visit, address, page):
     time.sleep(SETTLE)
-    tab.Call('Page.navigate', url=root + page)
+    visit.tab.Call('Page.navigate', url=address + page)
     deadline = time.monotonic() + 30
     while time.monotonic() < deadline:
-        first = tab.Evaluate('window.benchFirstFrame')
-        if first is not None:
-            return first
+        if visit.tab.Evaluate('window.benchFirstFrame') is not None:
+            return visit.tab.Evaluate(STAMPS)
         time.sleep(0.02)
-    raise RuntimeError('%s drew no frame' % page)
+    raise RuntimeError('%s presented no frame' % page)
 
 
 def FramesPerSecond(tab, window):
@@ -77,18 +171,34 @@ def FramesPerSecond(tab, window):
     return (tab.Evaluate('window.benchFrames') - before) / window
 
 
-def HiddenFrames(tab, root):
-    Open(tab, root, PAGES['vantrel'])
-    other = tab.Call('Target.createTarget', url='about:blank')['targetId']
-    tab.Call('Target.activateTarget', targetId=other)
-    while tab.Evaluate('document.visibilityState') != 'hidden':
-        time.sleep(0.02)
-    time.sleep(0.2)
-    before = tab.Evaluate('window.benchFrames')
-    time.sleep(1.0)
-    hidden = tab.Evaluate('window.benchFrames') - before
-    tab.Call('Target.closeTarget', targetId=other)
-    return hidden
+def Load(chrome, address, page, window=0):
+    """The load's stamps, and the frames per second over `window` after, if
+    any."""
+    visit = Visit(chrome)
+    try:
+        stamps = FirstFrame(visit, address, page)
+        return stamps, FramesPerSecond(visit.tab, window) if window else None
+    finally:
+        visit.Close()
+
+
+def HiddenFrames(chrome, address):
+    """Frames vantrel's page draws while another tab is in front."""
+    visit = Visit(chrome)
+    try:
+        FirstFrame(visit, address, PAGES['vantrel'])
+        other = visit.Open()
+        other.Call('Page.bringToFront')
+        while visit.tab.Evaluate('document.visibilityState') != 'hidden':
+            time.sleep(0.02)
+        time.sleep(0.2)
+        before = visit.tab.Evaluate('window.benchFrames')
+        time.sleep(1.0)
+        hidden = visit.tab.Evaluate('window.benchFrames') - before
+        other.Close()
+        return hidden
+    finally:
+        visit.Close()
 
 
 def Bytes(build, page):
@@ -103,52 +213,104 @@ def Bytes(build, page):
     return total
 
 
+def BrowserSession(chrome):
+    """The browser's own session, which makes and ends browser contexts."""
+    with open(os.path.join(chrome.profile, 'DevToolsActivePort')) as active:
+        port, path = active.read().split()[:2]
+    session = Session('ws://127.0.0.1:%s%s' % (port, path))
+    session.port = port
+    return session
+
+
+def Measure(chrome, address, rounds, window, shuffle):
+    """Every page's loads' stamps, by name, and the frames per second of
+    those whose rate is compared."""
+    loads = {name: [] for name in PAGES}
+    fps = {name: [] for name in ('vantrel', 'raw WebGL')}
+    # Each page once first, uncounted: the first page a fresh browser opens
+    # pays for the browser's own start, and the first of each kind for the
+    # browser's first use of what it needs.
+    names = list(PAGES)
+    shuffle(names)
+    for name in names:
+        Load(chrome, address, PAGES[name])
+    for turn in range(rounds):
+        shuffle(names)
+        for name in names:
+            stamps, rate = Load(chrome, address, PAGES[name], window if name in fps else 0)
+            loads[name].append(stamps)
+            if rate is not None:
+                fps[name].append(rate)
+        print('round %d of %d: %s' % (turn + 1, rounds, ', '.join(
+            '%s %.1f' % (name, loads[name][-1]['frame presented']) for name in PAGES)),
+              file=sys.stderr)
+    return loads, fps
+
+
+def Quartiles(values):
+    first, median, third = statistics.quantiles(values, n=4) if len(values) > 1 else values * 3
+    return first, median, third
+
+
+def Ratio(loads, name, against):
+    """The median's ratio, and the quartiles of the rounds' own ratios."""
+    frames = {key: [stamps['frame presented'] for stamps in loads[key]]
+              for key in (name, against)}
+    own = [a / b for a, b in zip(frames[name], frames[against])]
+    first, _, third = Quartiles(own)
+    return '%.2fx (%.1f / %.1f ms; by round %.2f-%.2f)' % (
+        statistics.median(frames[name]) / statistics.median(frames[against]),
+        statistics.median(frames[name]), statistics.median(frames[against]), first, third)
+
+
+def Print(loads, fps, sent, hidden):
+    print('first frame presented, vantrel:')
+    print('  x tuned floor: %s (at most 1.10x)' % Ratio(loads, 'vantrel', 'tuned floor'))
+    print('  x bare SDL 1.2 on Emscripten\'s page: %s (at most 0.5x)' % Ratio(
+        loads, 'vantrel', 'bare SDL 1.2'))
+    for other in ('raw WebGL', 'GLFW port', "bare SDL 1.2, vantrel's page"):
+        print('  x %s: %s' % (other, Ratio(loads, 'vantrel', other)))
+    print('where the time goes: each step, ms from the navigation, median (quartiles)')
+    for name, times in loads.items():
+        steps = sorted(set().union(*times), key=lambda step: statistics.median(
+            [stamps[step] for stamps in times if stamps.get(step) is not None]))
+        print('  %s:' % name)
+        for step in steps:
+            first, median, third = Quartiles(
+                [stamps[step] for stamps in times if stamps.get(step) is not None])
+            print('    %s %.1f (%.1f-%.1f)' % (step, median, first, third))
+    rate = {name: statistics.median(values) for name, values in fps.items()}
+    print('frames per second: vantrel %.1f, raw WebGL %.1f: %.3fx (at least 0.97x)' % (
+        rate['vantrel'], rate['raw WebGL'], rate['vantrel'] / rate['raw WebGL']))
+    print('bytes sent: vantrel %d, bare SDL 1.2 %d: %.3fx (at most 1.10x)' % (
+        sent[0], sent[1], sent[0] / sent[1]))
+    print('frames drawn while hidden: %d (0)' % hidden)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('--build', required=True)
-    parser.add_argument('--rounds', type=int, default=5)
+    parser.add_argument('--rounds', type=int, default=20)
     parser.add_argument('--window', type=float, default=3.0)
+    parser.add_argument('--seed', type=int, default=None)
     options = parser.parse_args()
-    tab = browser.Browser()
+    seed = options.seed if options.seed is not None else random.SystemRandom().randrange(10**6)
+    print('order: seed %d' % seed, file=sys.stderr)
+    chrome = browser.Browser()
     try:
-        tab.Call('Page.addScriptToEvaluateOnNewDocument', source=WATCH)
-        tab.Call('Network.enable')
-        tab.Call('Network.setCacheDisabled', cacheDisabled=True)
-        first = {name: [] for name in PAGES}
-        fps = {name: [] for name in ('vantrel', 'raw WebGL')}
-        with browser.Served(options.build) as root:
-            # Each page once first, uncounted: the first page a fresh
-            # browser opens pays for its start (450 to 850 ms here, against
-            # 50 to 105 for the page right after it), and round one would
-            # charge that to its first page.
-            for page in PAGES.values():
-                Open(tab, root, page)
-            # Each round in another order, so that no page always follows
-            # the same one.
-            order = list(PAGES.items())
-            for turn in range(options.rounds):
-                for name, page in order[turn % len(order):] + order[:turn % len(order)]:
-                    first[name].append(Open(tab, root, page))
-                    if name in fps:
-                        fps[name].append(FramesPerSecond(tab, options.window))
-            hidden = HiddenFrames(tab, root)
+        session = BrowserSession(chrome)
+        with browser.Served(options.build) as address:
+            loads, fps = Measure(session, address, options.rounds, options.window,
+                                 random.Random(seed).shuffle)
+            hidden = HiddenFrames(session, address)
+        session.Close()
     finally:
-        tab.Close()
-    median = {name: statistics.median(times) for name, times in first.items()}
-    rate = {name: statistics.median(values) for name, values in fps.items()}
-    sent = {name: Bytes(options.build, PAGES[name]) for name in ('vantrel', 'bare SDL 1.2')}
-    print('frames per second: vantrel %.1f, raw WebGL %.1f: %.3fx (at least 0.97x)' % (
-        rate['vantrel'], rate['raw WebGL'], rate['vantrel'] / rate['raw WebGL']))
-    print('navigation to first frame: vantrel %.1f ms, raw WebGL %.1f ms: %.2fx (at most 1.3x); '
-          'GLFW port %.1f ms: %.2fx (below 1)' % (
-              median['vantrel'], median['raw WebGL'], median['vantrel'] / median['raw WebGL'],
-              median['GLFW port'], median['vantrel'] / median['GLFW port']))
-    print('the floors, against the raw page: bare SDL 1.2 %.1f ms: %.2fx; bare Emscripten %.1f ms: %.2fx' % (
-        median['bare SDL 1.2'], median['bare SDL 1.2'] / median['raw WebGL'],
-        median['bare Emscripten'], median['bare Emscripten'] / median['raw WebGL']))
-    print('bytes sent: vantrel %d, bare SDL 1.2 %d: %.3fx (at most 1.10x)' % (
-        sent['vantrel'], sent['bare SDL 1.2'], sent['vantrel'] / sent['bare SDL 1.2']))
-    print('frames drawn while hidden: %d (0)' % hidden)
+        chrome.Close()
+    sent = (Bytes(options.build, PAGES['vantrel']),
+            Bytes(options.build, PAGES["bare SDL 1.2, vantrel's page"]))
+    print('%d rounds, each page in a fresh browser context, in another order each round '
+          '(seed %d)' % (options.rounds, seed))
+    Print(loads, fps, sent, hidden)
     return 0
 
 
