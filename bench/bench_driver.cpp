@@ -98,7 +98,8 @@ std::vector<Program> Subjects(const Paths& paths, const Settings& settings)
     if (!paths.glfwPeer.empty()) kinds.push_back({"peer: GLFW", "GLFW peer", paths.glfwPeer, plain});
     std::vector<Program> subjects = {{"reference (GLX)", "Reference", paths.reference, plain}};
     // Each with a session bus, as on a desktop, and without, as in many a
-    // kiosk, where SDL2 starts one of its own (dbus-launch) if it can.
+    // kiosk, where SDL2 starts one of its own (dbus-launch) if it can and
+    // vantrel has it start none.
     for (const Program& kind : kinds) {
         for (const bool bus : {true, false}) {
             if (bus ? settings.withBus : settings.withoutBus) {
