@@ -152,6 +152,13 @@ function(vantrel_e2e_options out)
     # The first size the program declared, which the checks expect.
     list(APPEND options --size
         $<TARGET_PROPERTY:${arg_PROGRAM},VANTREL_WIDTH>x$<TARGET_PROPERTY:${arg_PROGRAM},VANTREL_HEIGHT>)
+    # The size limits and shape it declared, which the checks hold it to and
+    # judge its resizes by: joined to their values, empty where none is.
+    foreach(limit MIN_SIZE MAX_SIZE ASPECT_RATIO)
+        string(TOLOWER "--${limit}=" option)
+        string(REPLACE "_" "-" option ${option})
+        list(APPEND options ${option}$<TARGET_PROPERTY:${arg_PROGRAM},VANTREL_${limit}>)
+    endforeach()
     foreach(argument IN LISTS arg_ARGUMENTS)
         list(APPEND options --program-argument ${argument})
     endforeach()

@@ -24,6 +24,41 @@ namespace vantrel {
 
 namespace {
 
+// Switched to fullscreen, which covers the monitor whatever the window's
+// size limits.
+bool fullscreenNow = false;
+
+// The window had size limits or a shape at some time: they are told again
+// when they change, taken away too.
+bool limitsTold = false;
+
+// The limits as they are, told to the window system: lifted while
+// fullscreen on X11, where a window manager would keep a fullscreen window
+// within them; the Wayland compositor leaves them aside there itself. A
+// window that never had any is left as the libraries made it.
+void TellWindowLimits()
+{
+    limitsTold = limitsTold || WindowSizeLimited();
+    if (limitsTold && !TellWaylandWindowLimits()) {
+        TellX11WindowLimits(fullscreenNow);
+    }
+}
+
+// A windowed window outside its limits asked for the nearest size within
+// them: on Wayland always (no compositor knows of the shape), on X11 where
+// `evenIfManaged` or where no window manager keeps them. True where it was
+// asked.
+bool PutWindowIntoLimits(bool evenIfManaged)
+{
+    if (fullscreenNow || !WindowSizeLimited()) {
+        return false;
+    }
+    if (OnSdlWaylandDriver()) {
+        return ResizeWaylandWindowIntoLimits();
+    }
+    return (evenIfManaged || !X11WindowManaged()) && ResizeX11WindowIntoLimits();
+}
+
 // The same mode at another size on the classic library, which starts the
 // keyboard afresh as it sets a mode. Success may leave an error text of the
 // library's own: the text the program last saw is put back, so that a
@@ -32,6 +67,9 @@ SDL_Surface* SetModeAgain(int width, int height, Uint32 flags)
 {
     const std::string error = SDL_GetError();
     SDL_Surface* surface = SetModeKeepingTheKeyboard(width, height, windowDepth, flags);
+    // The classic library writes the window manager's hints anew with
+    // every mode, without the limits.
+    TellWindowLimits();
     if (surface && error.empty()) {
         SDL_ClearError();
     } else if (surface) {
@@ -141,7 +179,9 @@ void AfterWindowOpens()
     EndStartWatch();
 }
 
-bool SwitchPlatformFullscreen(SDL_Surface* surface)
+namespace {
+
+bool SwitchFullscreenTheWayThatWorks(SDL_Surface* surface)
 {
     switch (NextFullscreenWay()) {
     case FullscreenWay::byHand:
@@ -157,8 +197,35 @@ bool SwitchPlatformFullscreen(SDL_Surface* surface)
     return SDL_WM_ToggleFullScreen(surface) == 1;
 }
 
+} // namespace
+
+bool SwitchPlatformFullscreen(SDL_Surface* surface)
+{
+    // The size limits are the windowed window's: out of the hints before
+    // the window manager is asked to cover the monitor, back in as it is
+    // asked to give the window back.
+    const bool wasFullscreen = fullscreenNow;
+    fullscreenNow = true;
+    TellWindowLimits();
+    const bool switched = SwitchFullscreenTheWayThatWorks(surface);
+    fullscreenNow = switched ? !wasFullscreen : wasFullscreen;
+    TellWindowLimits();
+    return switched;
+}
+
+void KeepWindowLimits()
+{
+    TellWindowLimits();
+    PutWindowIntoLimits(true);
+}
+
 void FollowWindowSize(int width, int height)
 {
+    // A window put back into its limits on X11 tells of its size once more;
+    // on Wayland SDL2 has the drawable at the event's size until then.
+    if (PutWindowIntoLimits(false) && !OnSdlWaylandDriver()) {
+        return;
+    }
     FollowDrawableToWindow(width, height);
     GiveViewport(width, height);
 }
@@ -223,6 +290,7 @@ void FollowDrawable()
         FollowBeforeFrame(alone, width, height);
     }
     if (WaylandDrawableResized(width, height)) {
+        PutWindowIntoLimits(false);
         FollowBeforeFrame(true, width, height);
     }
 }
