@@ -45,18 +45,24 @@ void TellWindowLimits()
 }
 
 // A windowed window outside its limits asked for the nearest size within
-// them: on Wayland always (no compositor knows of the shape), on X11 where
-// `evenIfManaged` or where no window manager keeps them. True where it was
-// asked.
-bool PutWindowIntoLimits(bool evenIfManaged)
+// them, on Wayland (no compositor knows of the shape) and on X11 (where
+// no window manager keeps them, or one that reads no hints). True where it
+// was asked.
+bool PutWindowIntoLimits()
 {
     if (fullscreenNow || !WindowSizeLimited()) {
         return false;
     }
-    if (OnSdlWaylandDriver()) {
-        return ResizeWaylandWindowIntoLimits();
-    }
-    return (evenIfManaged || !X11WindowManaged()) && ResizeX11WindowIntoLimits();
+    return OnSdlWaylandDriver() ? ResizeWaylandWindowIntoLimits() : ResizeX11WindowIntoLimits();
+}
+
+// Where no window manager runs on X11, the window's size is the program's
+// alone, set at once: a resize out of the limits is answered with one back
+// into them, and not followed. True where it was.
+bool PutBackWithoutWindowManager()
+{
+    return WindowSizeLimited() && !fullscreenNow && !OnSdlWaylandDriver() &&
+           !X11WindowManaged() && PutWindowIntoLimits();
 }
 
 // The same mode at another size on the classic library, which starts the
@@ -216,18 +222,20 @@ bool SwitchPlatformFullscreen(SDL_Surface* surface)
 void KeepWindowLimits()
 {
     TellWindowLimits();
-    PutWindowIntoLimits(true);
+    PutWindowIntoLimits();
 }
 
 void FollowWindowSize(int width, int height)
 {
-    // A window put back into its limits on X11 tells of its size once more;
-    // on Wayland SDL2 has the drawable at the event's size until then.
-    if (PutWindowIntoLimits(false) && !OnSdlWaylandDriver()) {
+    if (PutBackWithoutWindowManager()) {
         return;
     }
     FollowDrawableToWindow(width, height);
     GiveViewport(width, height);
+    // After the drawable, whose following may ask the window manager for
+    // the event's size (the classic library's mode): the ask back into the
+    // limits comes last.
+    PutWindowIntoLimits();
 }
 
 // The compatibility library keeps its OpenGL surface at the first size
@@ -290,8 +298,8 @@ void FollowDrawable()
         FollowBeforeFrame(alone, width, height);
     }
     if (WaylandDrawableResized(width, height)) {
-        PutWindowIntoLimits(false);
         FollowBeforeFrame(true, width, height);
+        PutWindowIntoLimits();
     }
 }
 

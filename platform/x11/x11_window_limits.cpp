@@ -1,15 +1,21 @@
 // The window's size limits and shape on X11, both libraries: the window
 // manager keeps them, told through WM_NORMAL_HINTS (ICCCM's minimum and
 // maximum size and aspect), on the window it manages. Where none runs,
-// another client may resize the window at will: the window is put back
-// into them.
+// another client may resize the window at will, and some window managers
+// read no hints (sway, for its Xwayland's windows): a window outside them
+// is asked back into them, unless the window manager has it maximised or
+// fullscreen.
 #include "core/platform.h"
 #include "platform/linux/linux.h"
+#include "platform/x11/x11_property.h"
 #include "platform/x11/x11_window.h"
+
+#include <X11/Xatom.h>
 
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace vantrel {
 
@@ -41,6 +47,22 @@ void WriteLimits(XSizeHints& hints, bool lifted)
         hints.min_aspect.x = hints.max_aspect.x = settings.aspectWidth;
         hints.min_aspect.y = hints.max_aspect.y = settings.aspectHeight;
     }
+}
+
+// The window manager gives the window a size of its own: maximised, or
+// fullscreen by its own means.
+bool SizedByWindowManager(Display* display, Window window)
+{
+    const std::vector<long> state = ReadWindowProperty(
+        display, window, XInternAtom(display, "_NET_WM_STATE", False), XA_ATOM, 32);
+    for (const char* sized : {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ",
+                              "_NET_WM_STATE_FULLSCREEN"}) {
+        const long atom = static_cast<long>(XInternAtom(display, sized, False));
+        if (std::find(state.begin(), state.end(), atom) != state.end()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -95,11 +117,14 @@ bool ResizeX11WindowIntoLimits()
         return false;
     }
     LockSdlX11(x11);
-    XResizeWindow(x11.display, TopLevelWindow(x11), static_cast<unsigned>(width),
-                  static_cast<unsigned>(height));
-    XFlush(x11.display);
+    const bool sized = SizedByWindowManager(x11.display, TopLevelWindow(x11));
+    if (!sized) {
+        XResizeWindow(x11.display, TopLevelWindow(x11), static_cast<unsigned>(width),
+                      static_cast<unsigned>(height));
+        XFlush(x11.display);
+    }
     UnlockSdlX11(x11);
-    return true;
+    return !sized;
 }
 
 } // namespace vantrel

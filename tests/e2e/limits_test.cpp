@@ -94,9 +94,9 @@ INSTANTIATE_TEST_SUITE_P(Limits, OnDesktopAnyWay, testing::Bool(),
 
 // Natively on Wayland: the minimum and maximum are xdg-toplevel's, the
 // shape the program's own resize; F1 covers the output and comes back.
-class OnWaylandNatively : public InWaylandSession {
+class OnWaylandNatively : public InWaylandSession, public testing::WithParamInterface<Route> {
 protected:
-    void SetUp() override { Begin(natively); }
+    void SetUp() override { Begin(GetParam()); }
     template <typename Keeps>
     void ExpectResizedKeeping(int width, int height, Keeps keeps)
     {
@@ -111,7 +111,7 @@ protected:
     }
 };
 
-TEST_F(OnWaylandNatively, KeepsItsLimitsAndShapeThroughF1AndBack)
+TEST_P(OnWaylandNatively, KeepsItsLimitsAndShapeThroughF1AndBack)
 {
     Launch();
     ASSERT_TRUE(AwaitWindow().found);
@@ -139,5 +139,8 @@ TEST_F(OnWaylandNatively, KeepsItsLimitsAndShapeThroughF1AndBack)
     ExpectResizedKeeping(800, 500, Square);
     QuitWithEscape();
 }
+
+INSTANTIATE_TEST_SUITE_P(Limits, OnWaylandNatively, testing::Values(natively, throughXwayland),
+                         [](const testing::TestParamInfo<Route>& info) { return info.param.name; });
 
 } // namespace
