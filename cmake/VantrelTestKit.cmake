@@ -35,6 +35,10 @@
 #   DISPLAYS: the X displays the tests' servers take (300-399, say),
 #            200-999 unless given; VANTREL_TEST_DISPLAYS in the
 #            environment of the run takes precedence.
+# The first size, and the size limits and shape (MIN_SIZE, MAX_SIZE,
+# ASPECT_RATIO), are read from the program's declaration (its target's
+# VANTREL_* properties): the resize checks judge its window by them, and
+# KeepingSizeLimits* holds it to them.
 #
 # In a sanitizer build of vantrel's tree, leaks are checked with the
 # suppressions of the libraries' own, which needs AddressSanitizer's slow

@@ -191,7 +191,7 @@ const char* const fourToThree = "min 400x300, max 1200x900, aspect 4:3 to 4:3";
 const char* const toggled =
     "XSendEvent(0x1, 0x180000, _NET_WM_STATE to 0x201: 2 _NET_WM_STATE_FULLSCREEN, source 1)";
 
-TEST_F(WithLimits, TheClassicLibrarysHintsGetThemAgainAfterEveryModeAndLoseThemWhileFullscreen)
+TEST_F(WithLimits, HintsHaveThemAfterEveryModeAndNotWhileFullscreen)
 {
     fake::Reset(Desktop(15, true, 800, 600));
     const ChildResult run = RunInChild([] {
