@@ -192,7 +192,8 @@ endfunction()
 # The size limits and shape declared with program NAME, from the caller's
 # arg_MIN_SIZE, arg_MAX_SIZE and arg_ASPECT_RATIO: each appended to the
 # caller's `declared` as C++ spells it, once the first size (arg_WIDTH,
-# arg_HEIGHT, or vantrel's 640x480) is seen to keep them.
+# arg_HEIGHT, or vantrel's 640x480) is seen to keep them (which a minimum
+# over the maximum no first size does).
 macro(vantrel_declare_limits name)
     set(limits_first_width 640)
     set(limits_first_height 480)
@@ -231,13 +232,6 @@ macro(vantrel_declare_limits name)
                 "is outside ${keyword} ${arg_${keyword}}: declare WIDTH and HEIGHT within it")
         endif()
     endforeach()
-    if(DEFINED arg_MIN_SIZE AND DEFINED arg_MAX_SIZE)
-        if((max_width GREATER 0 AND min_width GREATER max_width) OR
-           (max_height GREATER 0 AND min_height GREATER max_height))
-            message(FATAL_ERROR "vantrel_add_program(${name}): MIN_SIZE ${arg_MIN_SIZE} is over "
-                "MAX_SIZE ${arg_MAX_SIZE}")
-        endif()
-    endif()
     if(DEFINED arg_ASPECT_RATIO)
         if(NOT arg_ASPECT_RATIO MATCHES "^([1-9][0-9]*):([1-9][0-9]*)$")
             message(FATAL_ERROR "vantrel_add_program(${name}): ASPECT_RATIO is a width to a "
