@@ -15,6 +15,7 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace vantrel {
@@ -55,14 +56,12 @@ bool SizedByWindowManager(Display* display, Window window)
 {
     const std::vector<long> state = ReadWindowProperty(
         display, window, XInternAtom(display, "_NET_WM_STATE", False), XA_ATOM, 32);
-    for (const char* sized : {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ",
-                              "_NET_WM_STATE_FULLSCREEN"}) {
-        const long atom = static_cast<long>(XInternAtom(display, sized, False));
-        if (std::find(state.begin(), state.end(), atom) != state.end()) {
-            return true;
-        }
-    }
-    return false;
+    const std::array<const char*, 3> sizing = {
+        "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_FULLSCREEN"};
+    return std::any_of(sizing.begin(), sizing.end(), [&](const char* name) {
+        const long atom = static_cast<long>(XInternAtom(display, name, False));
+        return std::find(state.begin(), state.end(), atom) != state.end();
+    });
 }
 
 } // namespace

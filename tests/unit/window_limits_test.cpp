@@ -163,6 +163,20 @@ TEST_F(WithLimits, AFirstSizeOutsideThemOpensTheWindowWithinThem)
               run.calls.end());
 }
 
+// Set so by ConfigureProgram, say: the window cannot open.
+TEST_F(WithLimits, LimitsNoSizeMeetsEndTheStartWithTheLine)
+{
+    SetLimits({500, 0, 400, 0, 0, 0});
+    fake::Reset();
+    const ChildResult run = RunInChild([] { OpenVideoSurface(); });
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output,
+              "Unable to open screen surface: the window's minimum size is over its maximum\n");
+    EXPECT_EQ(std::count_if(run.calls.begin(), run.calls.end(), [](const auto& call) {
+                  return call.rfind("SDL_SetVideoMode", 0) == 0;
+              }), 0);
+}
+
 // What the desktop tells the window manager, and asks of the window.
 Calls HintsAndResizes(const Calls& calls)
 {
