@@ -116,6 +116,14 @@ TEST_F(OnDesktop, FollowsAResize)
 // screen whatever they are.
 class KeepingSizeLimits : public OnDesktop {
 protected:
+    // Before any desktop starts, for the many programs without limits.
+    void SetUp() override
+    {
+        if (!SizeLimited()) {
+            GTEST_SKIP() << "the program declares no size limits nor shape";
+        }
+        OnDesktop::SetUp();
+    }
     // Room for a large window's whole picture.
     DesktopOptions Options() override
     {
@@ -160,9 +168,6 @@ protected:
 
 TEST_F(KeepingSizeLimits, ThroughF1AndBack)
 {
-    if (!SizeLimited()) {
-        GTEST_SKIP() << "the program declares no size limits nor shape";
-    }
     ExpectKeptThroughF1AndBack();
 }
 
@@ -179,9 +184,6 @@ protected:
 
 TEST_F(KeepingSizeLimitsWithoutAWindowManager, ThroughF1AndBack)
 {
-    if (!SizeLimited()) {
-        GTEST_SKIP() << "the program declares no size limits nor shape";
-    }
     ExpectKeptThroughF1AndBack();
 }
 
