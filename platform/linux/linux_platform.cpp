@@ -44,6 +44,26 @@ void TellWindowLimits()
     }
 }
 
+// Fullscreen was left: until the window manager has given the window back
+// (at a size within its limits, or for a few seconds at most), its size is
+// still the fullscreen one, and asking for another would undo the way back
+// (openbox gave the window back at its maximum size).
+bool givingBack = false;
+Uint32 leftFullscreenAt = 0;
+const Uint32 giveBackBound = 3000;
+
+bool GivenBack(int width, int height)
+{
+    if (givingBack) {
+        int limitedWidth = width;
+        int limitedHeight = height;
+        LimitWindowSize(limitedWidth, limitedHeight);
+        const bool within = limitedWidth == width && limitedHeight == height;
+        givingBack = !within && SDL_GetTicks() - leftFullscreenAt < giveBackBound;
+    }
+    return !givingBack;
+}
+
 // A windowed window outside its limits asked for the nearest size within
 // them, on Wayland (no compositor knows of the shape) and on X11 (where
 // no window manager keeps them, or one that reads no hints). True where it
@@ -53,7 +73,15 @@ bool PutWindowIntoLimits()
     if (fullscreenNow || !WindowSizeLimited()) {
         return false;
     }
-    return OnSdlWaylandDriver() ? ResizeWaylandWindowIntoLimits() : ResizeX11WindowIntoLimits();
+    const bool onWayland = OnSdlWaylandDriver();
+    int width = 0;
+    int height = 0;
+    const bool known =
+        onWayland ? Sdl2WindowSize(&width, &height) : ManagedWindowSizeNow(width, height);
+    if (!known || !GivenBack(width, height)) {
+        return false;
+    }
+    return onWayland ? ResizeWaylandWindowIntoLimits() : ResizeX11WindowIntoLimits();
 }
 
 // Where no window manager runs on X11, the window's size is the program's
@@ -215,6 +243,10 @@ bool SwitchPlatformFullscreen(SDL_Surface* surface)
     TellWindowLimits();
     const bool switched = SwitchFullscreenTheWayThatWorks(surface);
     fullscreenNow = switched ? !wasFullscreen : wasFullscreen;
+    if (switched && wasFullscreen) {
+        givingBack = true;
+        leftFullscreenAt = SDL_GetTicks();
+    }
     TellWindowLimits();
     return switched;
 }

@@ -492,7 +492,8 @@ TEST_P(OnAMonitorWithModes, F1CoversTheMonitorAtItsModeAndComesBack)
     PressKey(desktop, XK_F1);
     EXPECT_TRUE(WaitUntil([&] { return FollowedTo(window, firstWidth, firstHeight); },
                           changeBound))
-        << "the " << firstWidth << "x" << firstHeight << " window is not back after the second F1";
+        << "the " << firstWidth << "x" << firstHeight << " window is not back after the second F1: "
+        << WindowGeometry(desktop, window).width << "x" << WindowGeometry(desktop, window).height;
     EXPECT_EQ(ActiveModes(desktop.x), modes);
     Focus(window);
     PressKey(desktop, XK_Escape);
