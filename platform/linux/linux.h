@@ -102,6 +102,8 @@ bool OnSdlWaylandDriver();
 // (WM_NORMAL_HINTS), or taken out of its hints while `lifted` (fullscreen);
 // false where SDL has no X11 window (platform/x11/x11_window_limits.cpp).
 bool TellX11WindowLimits(bool lifted);
+// Asks for the window's size to be width x height.
+void AskForWindowSize(int width, int height);
 // Whether a window manager runs, which keeps the hints.
 bool X11WindowManaged();
 // Asks for the window's size to be the nearest within its limits where it

@@ -100,9 +100,15 @@ bool PutBackWithoutWindowManager()
 SDL_Surface* SetModeAgain(int width, int height, Uint32 flags)
 {
     const std::string error = SDL_GetError();
-    SDL_Surface* surface = SetModeKeepingTheKeyboard(width, height, windowDepth, flags);
     // The classic library writes the window manager's hints anew with
-    // every mode, without the limits.
+    // every mode, without the limits, which are written again after it.
+    // In between, mutter gives the window the size it was last asked for,
+    // another client's outside the limits, say: it is asked for this one
+    // first.
+    if (limitsTold) {
+        AskForWindowSize(width, height);
+    }
+    SDL_Surface* surface = SetModeKeepingTheKeyboard(width, height, windowDepth, flags);
     TellWindowLimits();
     if (surface && error.empty()) {
         SDL_ClearError();

@@ -89,6 +89,19 @@ bool TellX11WindowLimits(bool lifted)
     return true;
 }
 
+void AskForWindowSize(int width, int height)
+{
+    SdlX11Window x11;
+    if (!GetSdlX11Window(x11) || width <= 0 || height <= 0) {
+        return;
+    }
+    LockSdlX11(x11);
+    XResizeWindow(x11.display, TopLevelWindow(x11), static_cast<unsigned>(width),
+                  static_cast<unsigned>(height));
+    XFlush(x11.display);
+    UnlockSdlX11(x11);
+}
+
 bool X11WindowManaged()
 {
     SdlX11Window x11;

@@ -219,7 +219,9 @@ TEST_F(WithLimits, HintsHaveThemAfterEveryModeAndNotWhileFullscreen)
     const std::string hints = std::string("XSetWMNormalHints(0x201, ") + fourToThree + ")";
     EXPECT_EQ(HintsAndResizes(run.calls),
               Calls({"XSetWMNormalHints(0x201, min 400x300, max 1200x900)", hints,
-                     "SDL_SetVideoMode(800, 600, 32, 0x13)", hints,
+                     // Asked first, so that mutter has it for the size last
+                     // asked while the library's mode leaves the limits out.
+                     "XResizeWindow(0x201, 800, 600)", "SDL_SetVideoMode(800, 600, 32, 0x13)", hints,
                      // Out before the window manager is asked, in as it gives
                      // the window back.
                      "XSetWMNormalHints(0x201)", toggled, "XSetWMNormalHints(0x201)",
