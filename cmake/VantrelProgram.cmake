@@ -2,6 +2,7 @@
 #                     [WIDTH pixels] [HEIGHT pixels] [DEPTH_BITS bits]
 #                     [STENCIL_BITS bits] [ALPHA_BITS bits]
 #                     [SAMPLES count] [SWAP_INTERVAL frames] [STEREO ON|OFF]
+#                     [MIN_SIZE WxH] [MAX_SIZE WxH] [ASPECT_RATIO W:H]
 #                     [FULLSCREEN] [BORDERLESS] [TEXT_INPUT] [FULLSCREEN_CHANGES_MODE]
 #                     [LEGACY_GL])
 #
@@ -22,6 +23,9 @@
 #   STEREO         ask for a stereo buffer first, then mono (ON)
 #   FULLSCREEN     switch to fullscreen as soon as the window opens (off)
 #   BORDERLESS     a window without the window manager's frame (off)
+#   MIN_SIZE, MAX_SIZE  the smallest and largest size the window may take
+#                  while windowed, 0 on a side for no limit there (none)
+#   ASPECT_RATIO   the window's width to its height while windowed (any)
 #
 # They are the defaults of the run's settings, which the program's
 # ConfigureProgram hook may change from the command line.
@@ -53,7 +57,7 @@ set(vantrel_page_template ${CMAKE_CURRENT_LIST_DIR}/vantrel_page.html.in
 
 function(vantrel_add_program name)
     set(settings CAPTION WIDTH HEIGHT DEPTH_BITS STENCIL_BITS ALPHA_BITS SAMPLES SWAP_INTERVAL
-        STEREO)
+        STEREO MIN_SIZE MAX_SIZE ASPECT_RATIO)
     cmake_parse_arguments(PARSE_ARGV 1 arg
         "TEXT_INPUT;FULLSCREEN;BORDERLESS;FULLSCREEN_CHANGES_MODE;LEGACY_GL" "${settings}" "SOURCES")
     if(arg_UNPARSED_ARGUMENTS)
@@ -89,6 +93,7 @@ function(vantrel_add_program name)
     if((DEFINED arg_WIDTH AND arg_WIDTH EQUAL 0) OR (DEFINED arg_HEIGHT AND arg_HEIGHT EQUAL 0))
         message(FATAL_ERROR "vantrel_add_program(${name}): a window is at least 1x1")
     endif()
+    vantrel_declare_limits(${name})
     if(DEFINED arg_STEREO)
         if(arg_STEREO)
             string(APPEND declared "    into.stereo = true;\n")
@@ -137,6 +142,12 @@ ${declared}}
     target_link_libraries(${name} PRIVATE vantrel::skeleton)
     set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON
         VANTREL_CAPTION "${arg_CAPTION}" VANTREL_WIDTH ${arg_WIDTH} VANTREL_HEIGHT ${arg_HEIGHT})
+    # The size limits and shape as declared (WxH, W:H), for the test kit.
+    foreach(keyword MIN_SIZE MAX_SIZE ASPECT_RATIO)
+        if(DEFINED arg_${keyword})
+            set_target_properties(${name} PROPERTIES VANTREL_${keyword} ${arg_${keyword}})
+        endif()
+    endforeach()
     # vantrel's own warnings for the programs of its tree (vantrel's, the
     # examples, a program grown there); a program of another project keeps
     # its own.
@@ -174,6 +185,68 @@ ${declared}}
         endforeach()
     endif()
 endfunction()
+
+# The size limits and shape declared with program NAME, from the caller's
+# arg_MIN_SIZE, arg_MAX_SIZE and arg_ASPECT_RATIO: each appended to the
+# caller's `declared` as C++ spells it, once the first size (arg_WIDTH,
+# arg_HEIGHT, or vantrel's 640x480) is seen to keep them (which a minimum
+# over the maximum no first size does).
+macro(vantrel_declare_limits name)
+    set(limits_first_width 640)
+    set(limits_first_height 480)
+    if(DEFINED arg_WIDTH)
+        set(limits_first_width ${arg_WIDTH})
+    endif()
+    if(DEFINED arg_HEIGHT)
+        set(limits_first_height ${arg_HEIGHT})
+    endif()
+    set(limits_first "${limits_first_width}x${limits_first_height}")
+    foreach(side min max)
+        string(TOUPPER "${side}_SIZE" keyword)
+        if(NOT DEFINED arg_${keyword})
+            continue()
+        elseif(NOT arg_${keyword} MATCHES "^([0-9]+)x([0-9]+)$")
+            message(FATAL_ERROR "vantrel_add_program(${name}): ${keyword} is a size such as "
+                "640x480 (0 on a side for no limit there), not '${arg_${keyword}}'")
+        endif()
+        set(${side}_width ${CMAKE_MATCH_1})
+        set(${side}_height ${CMAKE_MATCH_2})
+        string(APPEND declared "    into.${side}Width = ${${side}_width};\n"
+            "    into.${side}Height = ${${side}_height};\n")
+        # The first size on the right side of the limit, on each side where
+        # there is one.
+        set(outside FALSE)
+        foreach(dimension width height)
+            set(limit ${${side}_${dimension}})
+            set(first ${limits_first_${dimension}})
+            if(limit GREATER 0 AND ((side STREQUAL "min" AND first LESS limit) OR
+                                    (side STREQUAL "max" AND first GREATER limit)))
+                set(outside TRUE)
+            endif()
+        endforeach()
+        if(outside)
+            message(FATAL_ERROR "vantrel_add_program(${name}): the first size ${limits_first} "
+                "is outside ${keyword} ${arg_${keyword}}: declare WIDTH and HEIGHT within it")
+        endif()
+    endforeach()
+    if(DEFINED arg_ASPECT_RATIO)
+        if(NOT arg_ASPECT_RATIO MATCHES "^([1-9][0-9]*):([1-9][0-9]*)$")
+            message(FATAL_ERROR "vantrel_add_program(${name}): ASPECT_RATIO is a width to a "
+                "height such as 16:9, not '${arg_ASPECT_RATIO}'")
+        endif()
+        set(aspect_width ${CMAKE_MATCH_1})
+        set(aspect_height ${CMAKE_MATCH_2})
+        string(APPEND declared "    into.aspectWidth = ${aspect_width};\n"
+            "    into.aspectHeight = ${aspect_height};\n")
+        # At the shape to the pixel: the height its width gives, rounded.
+        math(EXPR shaped_height
+            "(${limits_first_width} * ${aspect_height} * 2 + ${aspect_width}) / (2 * ${aspect_width})")
+        if(NOT shaped_height EQUAL limits_first_height)
+            message(FATAL_ERROR "vantrel_add_program(${name}): the first size ${limits_first} is "
+                "not at ASPECT_RATIO ${arg_ASPECT_RATIO}: declare WIDTH and HEIGHT at it")
+        endif()
+    endif()
+endmacro()
 
 # The page that shows program NAME, with CAPTION as its title, beside the
 # program's script. The browser's SDL makes the WebGL context as the

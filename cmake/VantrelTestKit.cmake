@@ -44,6 +44,10 @@
 #   DISPLAYS: the X displays the tests' servers take (300-399, say),
 #            200-999 unless given; VANTREL_TEST_DISPLAYS in the
 #            environment of the run takes precedence.
+# The first size, and the size limits and shape (MIN_SIZE, MAX_SIZE,
+# ASPECT_RATIO), are read from the program's declaration (its target's
+# VANTREL_* properties): the resize checks judge its window by them, and
+# KeepingSizeLimits* holds it to them.
 #
 # In a sanitizer build of vantrel's tree, leaks are checked with the
 # suppressions of the libraries' own, which needs AddressSanitizer's slow
@@ -150,6 +154,20 @@ function(vantrel_add_test_kit)
     set_property(GLOBAL PROPERTY vantrel_kit_leak_suppressions ${root}/tests/sanitizers/lsan.supp)
 endfunction()
 
+# The size limits and shape declared with `program` (vantrel_add_program's
+# MIN_SIZE, MAX_SIZE and ASPECT_RATIO), as the checks' options, each joined
+# to its value, which is empty where none is declared: --min-size=WxH,
+# --max-size=WxH, --aspect-ratio=W:H.
+function(vantrel_limit_options out program)
+    set(options)
+    foreach(limit MIN_SIZE MAX_SIZE ASPECT_RATIO)
+        string(TOLOWER "--${limit}=" option)
+        string(REPLACE "_" "-" option ${option})
+        list(APPEND options ${option}$<TARGET_PROPERTY:${program},VANTREL_${limit}>)
+    endforeach()
+    set(${out} ${options} PARENT_SCOPE)
+endfunction()
+
 # The options every run of a test binary on the program gets, from the
 # arguments of the vantrel_add_e2e_tests call that asks (arg_*).
 function(vantrel_e2e_options out)
@@ -165,6 +183,10 @@ function(vantrel_e2e_options out)
     # The first size the program declared, which the checks expect.
     list(APPEND options --size
         $<TARGET_PROPERTY:${arg_PROGRAM},VANTREL_WIDTH>x$<TARGET_PROPERTY:${arg_PROGRAM},VANTREL_HEIGHT>)
+    # The size limits and shape it declared, which the checks hold it to and
+    # judge its resizes by.
+    vantrel_limit_options(limits ${arg_PROGRAM})
+    list(APPEND options ${limits})
     foreach(argument IN LISTS arg_ARGUMENTS)
         list(APPEND options --program-argument ${argument})
     endforeach()
@@ -371,10 +393,12 @@ function(vantrel_add_web_tests)
     if(NOT arg_LABEL)
         set(arg_LABEL web)
     endif()
+    # The size limits and shape it declared, which the canvas keeps.
+    vantrel_limit_options(limits ${arg_PROGRAM})
     foreach(check ${checks})
         add_test(NAME web.${arg_PROGRAM}.${check}
             COMMAND ${VANTREL_PYTHON} ${driver} --build ${CMAKE_BINARY_DIR}
-                --program ${arg_PROGRAM} ${caption} ${picture} ${check})
+                --program ${arg_PROGRAM} ${caption} ${picture} ${limits} ${check})
         set_tests_properties(web.${arg_PROGRAM}.${check} PROPERTIES LABELS ${arg_LABEL} TIMEOUT 120)
     endforeach()
 endfunction()

@@ -23,6 +23,10 @@ void DeclareSettings(VantrelSettings& into);
 // is had.
 void OpenVideoSurface();
 
+// Whether some size meets the settings' size limits and shape; false, with
+// SDL's error set to why not, otherwise (core/window_limits.cpp).
+bool CheckWindowLimits();
+
 // Hands the first size to the scene; runs once the scene is prepared.
 void SetFirstViewport();
 

@@ -69,6 +69,14 @@ bool SwitchPlatformFullscreen(SDL_Surface* surface);
 // the scene is given the drawable's size (GiveViewport).
 void FollowWindowSize(int width, int height);
 
+// The window's size limits and shape (the settings' minWidth to
+// aspectHeight) as they are now, once the window is open and after every
+// change: told to the window system, kept by the platform where nothing
+// else keeps them (a resize that leaves them is answered with one back into
+// them), and the window, where it is windowed and outside them, resized
+// into them. Fullscreen covers the monitor whatever they are.
+void KeepWindowLimits();
+
 // Sets how many frames each swap waits for, and answers the number in force
 // afterwards, or -1 with SDL's error set where it cannot be set.
 int SetPlatformSwapInterval(int interval);
@@ -121,6 +129,12 @@ void GiveViewport(int width, int height);
 // The size the scene was last given.
 extern int viewportWidth;
 extern int viewportHeight;
+
+// Whether the settings limit the window's size or shape, and the size
+// nearest width x height that they allow: within the limits, and at the
+// aspect ratio the largest size inside it (core/window_limits.cpp).
+bool WindowSizeLimited();
+void LimitWindowSize(int& width, int& height);
 
 // Tells the event loop, through SDL's queue, that the window was hidden (a
 // loss of SDL_APPACTIVE) or shown again (its gain), where SDL does not.

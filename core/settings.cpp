@@ -10,6 +10,9 @@ void SetDefaultSettings(VantrelSettings& into)
     into.caption = nullptr; // the program's name
     into.width = 640;
     into.height = 480;
+    into.minWidth = into.minHeight = 0; // any size, any shape
+    into.maxWidth = into.maxHeight = 0;
+    into.aspectWidth = into.aspectHeight = 0;
     into.depthBits = 16;
     into.swapInterval = 0; // as fast as the driver presents
     into.stereo = true;    // then mono where refused

@@ -55,6 +55,13 @@ void OpenVideoSurface()
     // attempt then costs one visual lookup. Should loading fail here,
     // SDL_SetVideoMode tries again itself and reports what fails.
     SDL_GL_LoadLibrary(nullptr);
+    // The first size as the size limits and shape allow it, where the run's
+    // settings asked for another.
+    if (!CheckWindowLimits()) {
+        PrintLine("Unable to open screen surface", SDL_GetError());
+        exit(1);
+    }
+    LimitWindowSize(settings.width, settings.height);
     const int width = settings.width;
     const int height = settings.height;
     screen = SDL_SetVideoMode(width, height, windowDepth, WindowFlags());
@@ -74,6 +81,7 @@ void OpenVideoSurface()
 
     SDL_WM_SetCaption(settings.caption, nullptr);
     AfterWindowOpens();
+    KeepWindowLimits();
     // Through the same switch as F1, with its workarounds: SDL_FULLSCREEN
     // at the first mode would pass them by.
     if (settings.fullscreen) {

@@ -34,6 +34,12 @@ extern "C" {
 typedef struct VantrelSettings {
     const char* caption; // the window's caption
     int width, height;   // the window's first size, at least 1x1
+    // Kept while the window is windowed, in the units of its size (fullscreen
+    // covers the monitor): the smallest and largest size it may take, 0 for
+    // no limit on that side, and its width to its height, 0:0 for any shape.
+    int minWidth, minHeight;
+    int maxWidth, maxHeight;
+    int aspectWidth, aspectHeight;
     int depthBits;       // bits of the depth buffer asked for, 0 for none
     int stencilBits;     // bits of the stencil buffer, 0 for none
     int alphaBits;       // bits of alpha in the colour buffer, 0 for none
@@ -122,6 +128,17 @@ void RequestQuit(void);
 // workaround the skeleton has for it; true when it switched. A refusal is
 // also reported on standard output, as F1's is.
 bool ToggleFullscreen(void);
+
+// The window's size limits from now on, as the settings' minWidth to
+// maxHeight (0: no limit on that side): told to the window manager, kept by
+// the skeleton where nobody else keeps them, and the window resized into
+// them at once where it is windowed and outside them. False, with SDL's
+// error set and the limits as they were, where no size meets them (a
+// minimum over the maximum, a negative one, or none at the aspect ratio).
+bool SetWindowSizeLimits(int minWidth, int minHeight, int maxWidth, int maxHeight);
+// The window's shape from now on, width:height (0:0 for any shape), kept as
+// the size limits are; false, with SDL's error set, as they are.
+bool SetWindowAspectRatio(int width, int height);
 
 // Asks for `interval` frames per swap from now on (0: no wait, 1: vsync),
 // through SDL where the library can; answers the interval in force

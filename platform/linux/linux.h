@@ -107,6 +107,31 @@ void TakeKeptGrab();
 // made for every SDL_QUIT, around every swap and in the sleep.
 void EndIfCompositorLost();
 
+// Whether SDL reaches the display through SDL2's Wayland driver, beneath the
+// compatibility library; asked once the window is open
+// (platform/wayland/wayland_drawable.cpp).
+bool OnSdlWaylandDriver();
+
+// The window's size limits and shape told to the window manager on X11
+// (WM_NORMAL_HINTS), or taken out of its hints while `lifted` (fullscreen);
+// false where SDL has no X11 window (platform/x11/x11_window_limits.cpp).
+bool TellX11WindowLimits(bool lifted);
+// Asks for the window's size to be width x height.
+void AskForWindowSize(int width, int height);
+// Whether a window manager runs, which keeps the hints.
+bool X11WindowManaged();
+// Asks for the window's size to be the nearest within its limits where it
+// is outside them; true where it asked.
+bool ResizeX11WindowIntoLimits();
+
+// The same natively on Wayland, through SDL2: the limits told to the
+// compositor (false elsewhere), and the window asked for the nearest size
+// within them and at the aspect ratio where it is floating and outside
+// them, since no compositor knows of the shape; true where it asked
+// (platform/wayland/wayland_window_limits.cpp).
+bool TellWaylandWindowLimits();
+bool ResizeWaylandWindowIntoLimits();
+
 // On SDL's Wayland driver, the OpenGL drawable's size in pixels (on a
 // HiDPI output larger than the window's in points); false elsewhere
 // (platform/wayland/wayland_drawable.cpp).

@@ -25,6 +25,75 @@ namespace vantrel {
 
 namespace {
 
+// Switched to fullscreen, which covers the monitor whatever the window's
+// size limits.
+bool fullscreenNow = false;
+
+// The window had size limits or a shape at some time: they are told again
+// when they change, taken away too.
+bool limitsTold = false;
+
+// The limits as they are, told to the window system: lifted while
+// fullscreen on X11, where a window manager would keep a fullscreen window
+// within them; the Wayland compositor leaves them aside there itself. A
+// window that never had any is left as the libraries made it.
+void TellWindowLimits()
+{
+    limitsTold = limitsTold || WindowSizeLimited();
+    if (limitsTold && !TellWaylandWindowLimits()) {
+        TellX11WindowLimits(fullscreenNow);
+    }
+}
+
+// Fullscreen was left: until the window manager has given the window back
+// (at a size within its limits, or for a few seconds at most), its size is
+// still the fullscreen one, and asking for another would undo the way back
+// (openbox gave the window back at its maximum size).
+bool givingBack = false;
+Uint32 leftFullscreenAt = 0;
+const Uint32 giveBackBound = 3000;
+
+bool GivenBack(int width, int height)
+{
+    if (givingBack) {
+        int limitedWidth = width;
+        int limitedHeight = height;
+        LimitWindowSize(limitedWidth, limitedHeight);
+        const bool within = limitedWidth == width && limitedHeight == height;
+        givingBack = !within && SDL_GetTicks() - leftFullscreenAt < giveBackBound;
+    }
+    return !givingBack;
+}
+
+// A windowed window outside its limits asked for the nearest size within
+// them, on Wayland (no compositor knows of the shape) and on X11 (where
+// no window manager keeps them, or one that reads no hints). True where it
+// was asked.
+bool PutWindowIntoLimits()
+{
+    if (fullscreenNow || !WindowSizeLimited()) {
+        return false;
+    }
+    const bool onWayland = OnSdlWaylandDriver();
+    int width = 0;
+    int height = 0;
+    const bool known =
+        onWayland ? Sdl2WindowSize(&width, &height) : ManagedWindowSizeNow(width, height);
+    if (!known || !GivenBack(width, height)) {
+        return false;
+    }
+    return onWayland ? ResizeWaylandWindowIntoLimits() : ResizeX11WindowIntoLimits();
+}
+
+// Where no window manager runs on X11, the window's size is the program's
+// alone, set at once: a resize out of the limits is answered with one back
+// into them, and not followed. True where it was.
+bool PutBackWithoutWindowManager()
+{
+    return WindowSizeLimited() && !fullscreenNow && !OnSdlWaylandDriver() &&
+           !X11WindowManaged() && PutWindowIntoLimits();
+}
+
 // The same mode at another size on the classic library, which starts the
 // keyboard afresh as it sets a mode. Success may leave an error text of the
 // library's own: the text the program last saw is put back, so that a
@@ -32,7 +101,16 @@ namespace {
 SDL_Surface* SetModeAgain(int width, int height, Uint32 flags)
 {
     const std::string error = SDL_GetError();
+    // The classic library writes the window manager's hints anew with
+    // every mode, without the limits, which are written again after it.
+    // In between, mutter gives the window the size it was last asked for,
+    // another client's outside the limits, say: it is asked for this one
+    // first.
+    if (limitsTold) {
+        AskForWindowSize(width, height);
+    }
     SDL_Surface* surface = SetModeKeepingTheKeyboard(width, height, windowDepth, flags);
+    TellWindowLimits();
     if (surface && error.empty()) {
         SDL_ClearError();
     } else if (surface) {
@@ -170,7 +248,9 @@ void AfterWindowOpens()
     EndStartWatch();
 }
 
-bool SwitchPlatformFullscreen(SDL_Surface* surface)
+namespace {
+
+bool SwitchFullscreenTheWayThatWorks(SDL_Surface* surface)
 {
     switch (NextFullscreenWay()) {
     case FullscreenWay::byHand:
@@ -186,10 +266,43 @@ bool SwitchPlatformFullscreen(SDL_Surface* surface)
     return SDL_WM_ToggleFullScreen(surface) == 1;
 }
 
+} // namespace
+
+bool SwitchPlatformFullscreen(SDL_Surface* surface)
+{
+    // The size limits are the windowed window's: out of the hints before
+    // the window manager is asked to cover the monitor, back in as it is
+    // asked to give the window back.
+    const bool wasFullscreen = fullscreenNow;
+    fullscreenNow = true;
+    TellWindowLimits();
+    const bool switched = SwitchFullscreenTheWayThatWorks(surface);
+    fullscreenNow = switched ? !wasFullscreen : wasFullscreen;
+    if (switched && wasFullscreen) {
+        givingBack = true;
+        leftFullscreenAt = SDL_GetTicks();
+    }
+    TellWindowLimits();
+    return switched;
+}
+
+void KeepWindowLimits()
+{
+    TellWindowLimits();
+    PutWindowIntoLimits();
+}
+
 void FollowWindowSize(int width, int height)
 {
+    if (PutBackWithoutWindowManager()) {
+        return;
+    }
     FollowDrawableToWindow(width, height);
     GiveViewport(width, height);
+    // After the drawable, whose following may ask the window manager for
+    // the event's size (the classic library's mode): the ask back into the
+    // limits comes last.
+    PutWindowIntoLimits();
 }
 
 int SetPlatformSwapInterval(int interval)
@@ -222,6 +335,7 @@ void FollowDrawable()
     }
     if (WaylandDrawableResized(width, height)) {
         FollowBeforeFrame(true, width, height);
+        PutWindowIntoLimits();
     }
 }
 

@@ -35,9 +35,10 @@ add_library(vantrel_platform OBJECT
     ${here}/../x11/x11_window.cpp ${here}/../x11/x11_property.cpp ${here}/../x11/x11_monitors.cpp
     ${here}/../x11/x11_fullscreen_by_hand.cpp ${here}/../x11/x11_fullscreen_by_window_manager.cpp
     ${here}/../x11/x11_idle_wait.cpp ${here}/../x11/x11_protocol_errors.cpp
+    ${here}/../x11/x11_window_limits.cpp
     ${here}/../wayland/wayland_connection.cpp ${here}/../wayland/wayland_drawable.cpp
     ${here}/../wayland/wayland_frame_watch.cpp ${here}/../wayland/wayland_idle_wait.cpp
-    ${here}/../wayland/wayland_start_check.cpp
+    ${here}/../wayland/wayland_start_check.cpp ${here}/../wayland/wayland_window_limits.cpp
     ${here}/../sdl_classic/classic_window_state.cpp ${here}/../sdl_classic/classic_resize.cpp
     ${here}/../sdl_classic/classic_xwayland_fullscreen.cpp
     ${here}/../sdl_classic/classic_motion.cpp ${here}/../sdl_classic/classic_grab.cpp

@@ -77,6 +77,55 @@ bool Sdl2WindowSize(int* width, int* height)
     return AskSdl2Window(TheSdl2Drawable().windowSize, width, height);
 }
 
+namespace {
+
+using WindowSizeCall = void (*)(void*, int, int);
+
+// SDL2's window and one of its calls that take a size, found by name.
+bool CallWithSize(const char* name, int width, int height)
+{
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): dlsym's answer
+    const auto call = reinterpret_cast<WindowSizeCall>(Sdl2Function(name));
+    void* window = TheSdl2Drawable().window ? TheSdl2Drawable().window() : nullptr;
+    if (!call || !window) {
+        return false;
+    }
+    call(window, width, height);
+    return true;
+}
+
+// SDL2's largest window side, for a limit given on one side alone: SDL2
+// takes no 0 for none.
+const int largestSide = 16384;
+
+} // namespace
+
+bool Sdl2SetWindowLimits(int minWidth, int minHeight, int maxWidth, int maxHeight)
+{
+    // SDL2 refuses a minimum over the maximum in force, and a maximum under
+    // the minimum: the maximum is opened up first.
+    return CallWithSize("SDL_SetWindowMaximumSize", largestSide, largestSide) &&
+           CallWithSize("SDL_SetWindowMinimumSize", minWidth > 0 ? minWidth : 1,
+                        minHeight > 0 ? minHeight : 1) &&
+           CallWithSize("SDL_SetWindowMaximumSize", maxWidth > 0 ? maxWidth : largestSide,
+                        maxHeight > 0 ? maxHeight : largestSide);
+}
+
+bool Sdl2SetWindowSize(int width, int height)
+{
+    return CallWithSize("SDL_SetWindowSize", width, height);
+}
+
+bool Sdl2WindowSizedBySystem()
+{
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): dlsym's answer
+    const auto flags = reinterpret_cast<Uint32 (*)(void*)>(Sdl2Function("SDL_GetWindowFlags"));
+    void* window = TheSdl2Drawable().window ? TheSdl2Drawable().window() : nullptr;
+    const Uint32 fullscreen = 0x1; // SDL_WINDOW_FULLSCREEN
+    const Uint32 maximised = 0x80; // SDL_WINDOW_MAXIMIZED
+    return flags && window && (flags(window) & (fullscreen | maximised)) != 0;
+}
+
 int Sdl2SetSwapInterval(int interval)
 {
     // NOLINTBEGIN(cppcoreguidelines-pro-type-reinterpret-cast)

@@ -14,6 +14,16 @@ bool Sdl2DrawableSize(int* width, int* height);
 // before the window opens.
 bool Sdl2WindowSize(int* width, int* height);
 
+// Tells SDL2 its window's smallest and largest size in points, which it
+// hands to the window system (on Wayland, xdg-toplevel's); false where
+// SDL2 has no window.
+bool Sdl2SetWindowLimits(int minWidth, int minHeight, int maxWidth, int maxHeight);
+// Asks SDL2 to give its window this size in points; false where it has none.
+bool Sdl2SetWindowSize(int width, int height);
+// Whether SDL2's window is fullscreen or maximised, sized by the window
+// system alone.
+bool Sdl2WindowSizedBySystem();
+
 // Sets the swap interval through SDL2 and answers the one in force, or -1
 // with SDL's error set.
 int Sdl2SetSwapInterval(int interval);

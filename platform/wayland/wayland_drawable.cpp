@@ -13,15 +13,18 @@
 
 namespace vantrel {
 
-namespace {
-
-// SDL's Wayland driver is SDL2's, beneath the compatibility library.
-bool OnWaylandDriver()
+bool OnSdlWaylandDriver()
 {
-    std::array<char, 16> driver = {};
-    return SDL_VideoDriverName(driver.data(), static_cast<int>(driver.size())) &&
-           strcmp(driver.data(), "wayland") == 0;
+    // Known once the window is open, and for the rest of the run.
+    static const bool onWayland = [] {
+        std::array<char, 16> driver = {};
+        return SDL_VideoDriverName(driver.data(), static_cast<int>(driver.size())) &&
+               strcmp(driver.data(), "wayland") == 0;
+    }();
+    return onWayland;
 }
+
+namespace {
 
 // A position in the window's points as a pixel of the drawable, whose
 // size is `pixels` where the window's is `points`.
@@ -34,8 +37,7 @@ int InPixels(int position, int pixels, int points)
 
 bool WaylandDrawableSize(int& width, int& height)
 {
-    static const bool onWayland = OnWaylandDriver();
-    return onWayland && Sdl2DrawableSize(&width, &height) && width > 0 && height > 0;
+    return OnSdlWaylandDriver() && Sdl2DrawableSize(&width, &height) && width > 0 && height > 0;
 }
 
 void MakeMouseUnitsPixels(SDL_Event& event)

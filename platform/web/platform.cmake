@@ -4,7 +4,8 @@
 # randomise: there is no hardening to add.
 set(here ${CMAKE_CURRENT_LIST_DIR})
 add_library(vantrel_platform OBJECT
-    ${here}/web_platform.cpp ${here}/web_sdl.cpp ${here}/web_loop.cpp)
+    ${here}/web_platform.cpp ${here}/web_sdl.cpp ${here}/web_loop.cpp
+    ${here}/web_window_limits.cpp)
 
 # The browser's SDL 1.2 and GLEW, and OpenGL on WebGL (with OpenGL 1.1's
 # fixed pipeline emulated for a program declared LEGACY_GL). The runtime

@@ -33,6 +33,15 @@ int main(int argc, char** argv)
             *flag = true;
             continue;
         }
+        // Joined to their values, which may be empty: no limit declared.
+        if (option.rfind("--min-size=", 0) == 0 || option.rfind("--max-size=", 0) == 0 ||
+            option.rfind("--aspect-ratio=", 0) == 0) {
+            if (ReadSizeLimit(option) || option.back() == '=') {
+                continue;
+            }
+            std::cerr << argv[0] << ": " << option << " is not a size (WxH) or shape (W:H)\n";
+            return 2;
+        }
         const std::string value = i < argc ? argv[i++] : "";
         if (option == "--program") {
             programPath = value;
@@ -62,6 +71,7 @@ int main(int argc, char** argv)
                       << " --program PATH [--program-argument ARG]... [--launcher WORD]..."
                       << " [--caption TEXT] [--caption-changes] [--size WxH]"
                       << " [--picture CHECK]... [--prints-nothing] [--quiet]"
+                      << " [--min-size=WxH] [--max-size=WxH] [--aspect-ratio=W:H]"
                       << " [--takes-no-options] [--displays FIRST-LAST]"
                       << " [--library NAME]"
                       << " [--library-path DIR]"

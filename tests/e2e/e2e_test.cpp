@@ -68,6 +68,19 @@ TEST_F(OnDesktop, F1SwitchesToFullscreenAndBack)
     ExpectF1SwitchesToFullscreenAndBack(window);
 }
 
+// The size a window manager gives the window asked for width x height:
+// that size within the program's size limits, and where it declared a
+// shape, one of its sides kept and the other at the shape.
+bool GivenFor(const Geometry& geometry, int width, int height)
+{
+    const std::pair<int, int> within = WithinSizeLimits(width, height);
+    if (sizeLimits.aspectWidth <= 0) {
+        return geometry.width == within.first && geometry.height == within.second;
+    }
+    return KeepsSizeLimits(geometry.width, geometry.height) &&
+           (geometry.width == within.first || geometry.height == within.second);
+}
+
 TEST_F(OnDesktop, FollowsAResize)
 {
     Launch();
@@ -78,23 +91,102 @@ TEST_F(OnDesktop, FollowsAResize)
     // size.
     SetBackgroundColour(desktop, window, undrawn);
     // Back to the first size last: the classic library takes a window of
-    // its surface's size for an unchanged one.
+    // its surface's size for an unchanged one. A program with size limits
+    // or a shape gets the size the window manager makes of each.
     for (const auto& size :
          {std::make_pair(800, 600), std::make_pair(320, 200),
           std::make_pair(firstWidth, firstHeight)}) {
         Resize(desktop, window, size.first, size.second);
+        Geometry geometry;
         EXPECT_TRUE(WaitUntil([&] {
-            const Geometry geometry = WindowGeometry(desktop, window);
-            return geometry.width == size.first && geometry.height == size.second;
-        }, changeBound)) << "the window did not become " << size.first << "x" << size.second;
+            geometry = WindowGeometry(desktop, window);
+            return GivenFor(geometry, size.first, size.second);
+        }, changeBound)) << "asked for " << size.first << "x" << size.second << ", the window is "
+                         << geometry.width << "x" << geometry.height;
         // Drawn all over, and a drawable window inside, where the library
         // has one, of the window's size too.
         EXPECT_TRUE(WaitUntil([&] {
-            return FollowedTo(window, size.first, size.second) && DrawnAllOver(window);
-        }, changeBound)) << "the " << size.first << "x" << size.second
+            return FollowedTo(window, geometry.width, geometry.height) && DrawnAllOver(window);
+        }, changeBound)) << "the " << geometry.width << "x" << geometry.height
                          << " window is not drawn all over, or its drawable is another size";
         ASSERT_TRUE(Running(program));
     }
+}
+
+// A program that declares size limits or a shape keeps them, whoever
+// resizes its window, through F1 and back too; fullscreen covers the
+// screen whatever they are.
+class KeepingSizeLimits : public OnDesktop {
+protected:
+    // Before any desktop starts, for the many programs without limits.
+    void SetUp() override
+    {
+        if (!SizeLimited()) {
+            GTEST_SKIP() << "the program declares no size limits nor shape";
+        }
+        OnDesktop::SetUp();
+    }
+    // Room for a large window's whole picture.
+    DesktopOptions Options() override
+    {
+        DesktopOptions options = OnDesktop::Options();
+        options.screen = "1920x1200x24";
+        return options;
+    }
+    void ExpectKeptThroughF1AndBack()
+    {
+        Launch();
+        const Window window = AwaitWindow();
+        ASSERT_TRUE(window);
+        SetBackgroundColour(desktop, window, undrawn);
+        // At the top left, where the largest size it may take is on the
+        // screen, all of it to be seen.
+        Move(desktop, window, 0, 0);
+        ExpectKeptAtEveryShape(window);
+        Focus(window);
+        PressKey(desktop, XK_F1);
+        EXPECT_TRUE(WaitUntil([&] { return CoversTheScreen(); }, changeBound))
+            << "the program does not cover the screen after F1";
+        PressKey(desktop, XK_F1);
+        EXPECT_TRUE(WaitUntil([&] { return !CoversTheScreen(); }, changeBound))
+            << "the window is not back after the second F1";
+        ExpectKeptAtEveryShape(window);
+        Focus(window);
+        PressKey(desktop, XK_Escape);
+        ExpectQuitsCleanly();
+    }
+    void ExpectKeptAtEveryShape(Window window)
+    {
+        // Too small, too large, too wide and too tall for any limits a
+        // program is likely to declare.
+        for (const auto& size : {std::make_pair(40, 30), std::make_pair(4000, 3000),
+                                 std::make_pair(firstWidth * 2, firstHeight / 2),
+                                 std::make_pair(firstWidth / 2, firstHeight * 2)}) {
+            ExpectKeepsSizeLimitsResizedTo(window, size.first, size.second);
+            ASSERT_TRUE(Running(program));
+        }
+    }
+};
+
+TEST_F(KeepingSizeLimits, ThroughF1AndBack)
+{
+    ExpectKeptThroughF1AndBack();
+}
+
+// Where no window manager runs, nobody else keeps them.
+class KeepingSizeLimitsWithoutAWindowManager : public KeepingSizeLimits {
+protected:
+    DesktopOptions Options() override
+    {
+        DesktopOptions options = KeepingSizeLimits::Options();
+        options.windowManager = false;
+        return options;
+    }
+};
+
+TEST_F(KeepingSizeLimitsWithoutAWindowManager, ThroughF1AndBack)
+{
+    ExpectKeptThroughF1AndBack();
 }
 
 TEST_F(OnDesktop, SleepsWhileMinimisedAndDrawsAgainWhenRestored)
@@ -610,7 +702,8 @@ TEST_P(OnAMonitorWithModes, F1CoversTheMonitorAtItsModeAndComesBack)
     PressKey(desktop, XK_F1);
     EXPECT_TRUE(WaitUntil([&] { return FollowedTo(window, firstWidth, firstHeight); },
                           changeBound))
-        << "the " << firstWidth << "x" << firstHeight << " window is not back after the second F1";
+        << "the " << firstWidth << "x" << firstHeight << " window is not back after the second F1: "
+        << WindowGeometry(desktop, window).width << "x" << WindowGeometry(desktop, window).height;
     EXPECT_EQ(ActiveModes(desktop.x), modes);
     Focus(window);
     PressKey(desktop, XK_Escape);

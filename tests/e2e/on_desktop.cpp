@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -44,6 +46,7 @@ int firstHeight = 480;
 std::vector<std::string> programArguments;
 std::vector<std::string> declaredPicture;
 std::vector<std::string> launcher;
+SizeLimits sizeLimits;
 bool printsNothing = false;
 bool takesNoOptions = false;
 
@@ -53,6 +56,51 @@ const std::vector<std::string> diagnosticLines = {
     "App init failed: ",           "SDL_QUIT event can't be pushed: ",
     "Unable to toggle fullscreen: ",
 };
+
+bool SizeLimited()
+{
+    const SizeLimits& l = sizeLimits;
+    return l.minWidth > 0 || l.minHeight > 0 || l.maxWidth > 0 || l.maxHeight > 0 ||
+           l.aspectWidth > 0;
+}
+
+std::pair<int, int> WithinSizeLimits(int width, int height)
+{
+    const SizeLimits& l = sizeLimits;
+    const auto within = [](int size, int least, int most) {
+        return std::min(std::max(size, least), most > 0 ? most : size);
+    };
+    return {within(width, l.minWidth, l.maxWidth), within(height, l.minHeight, l.maxHeight)};
+}
+
+bool KeepsSizeLimits(int width, int height)
+{
+    if (WithinSizeLimits(width, height) != std::make_pair(width, height)) {
+        return false;
+    }
+    const long long across = sizeLimits.aspectWidth;
+    const long long up = sizeLimits.aspectHeight;
+    // Whichever side a window manager or the program derives from the
+    // other, rounded.
+    return across <= 0 || std::llabs(width * up - height * across) < std::max(across, up);
+}
+
+bool ReadSizeLimit(const std::string& option)
+{
+    const size_t equals = option.find('=');
+    const std::string name = option.substr(0, equals);
+    const char* value = equals == std::string::npos ? "" : option.c_str() + equals + 1;
+    SizeLimits& l = sizeLimits;
+    char end = 0;
+    if (name == "--min-size") {
+        return sscanf(value, "%dx%d%c", &l.minWidth, &l.minHeight, &end) == 2;
+    }
+    if (name == "--max-size") {
+        return sscanf(value, "%dx%d%c", &l.maxWidth, &l.maxHeight, &end) == 2;
+    }
+    return name == "--aspect-ratio" &&
+           sscanf(value, "%d:%d%c", &l.aspectWidth, &l.aspectHeight, &end) == 2;
+}
 
 int LinesBeginningWith(const Process& program, const std::string& beginning)
 {
@@ -320,6 +368,31 @@ bool OnDesktop::FollowedTo(Window window, int width, int height)
         }
     }
     return true;
+}
+
+void OnDesktop::ExpectKeepsSizeLimitsResizedTo(Window window, int width, int height)
+{
+    Resize(desktop, window, width, height);
+    // Where no window manager runs, the server gives the window that size
+    // at once, and the program puts it back.
+    Geometry geometry;
+    const auto kept = [&] {
+        geometry = WindowGeometry(desktop, window);
+        return KeepsSizeLimits(geometry.width, geometry.height);
+    };
+    const auto said = [&] {
+        return "asked for " + std::to_string(width) + "x" + std::to_string(height) +
+               ", the window is " + std::to_string(geometry.width) + "x" +
+               std::to_string(geometry.height);
+    };
+    EXPECT_TRUE(WaitUntil(kept, changeBound)) << said() << ", outside its size limits or shape";
+    // A window manager that lets it go does so at once: a moment is enough.
+    EXPECT_FALSE(WaitUntil([&] { return !kept(); }, Milliseconds(1000)))
+        << said() << ", outside its size limits or shape";
+    EXPECT_TRUE(WaitUntil([&] {
+        return kept() && FollowedTo(window, geometry.width, geometry.height) &&
+               DrawnAllOver(window);
+    }, changeBound)) << said() << ", not drawn all over, or its drawable is another size";
 }
 
 bool OnDesktop::DrawnAllOver(Window window)

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // Set from the command line: the program under test, and which SDL 1.2
@@ -63,6 +64,23 @@ void ExpectEndedCleanly(const Process& program);
 // The first size declared with the program (--size WxH; 640x480 by default).
 extern int firstWidth;
 extern int firstHeight;
+// The size limits and shape declared with the program (--min-size=WxH,
+// --max-size=WxH, --aspect-ratio=W:H; 0 for none), which it keeps while
+// windowed, whoever resizes its window.
+struct SizeLimits {
+    int minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0;
+    int aspectWidth = 0, aspectHeight = 0;
+};
+extern SizeLimits sizeLimits;
+bool SizeLimited();
+// Whether a window of width x height keeps them: within the limits, and at
+// the aspect ratio to a pixel.
+bool KeepsSizeLimits(int width, int height);
+// width x height within the limits, side by side.
+std::pair<int, int> WithinSizeLimits(int width, int height);
+// Reads one of the options above; false where `option` is none of them or
+// its value is not one.
+bool ReadSizeLimit(const std::string& option);
 // The program's own command line for every run (--program-argument, once
 // for each), before whatever a test adds.
 extern std::vector<std::string> programArguments;
@@ -136,6 +154,11 @@ protected:
     // window inside it, where the library has one: the program has
     // followed a resize to that size.
     bool FollowedTo(Window window, int width, int height);
+    // Resized by another client to `width` x `height`, the window takes a
+    // size that keeps the program's size limits and shape (the window
+    // manager's doing, or the program's where none runs), which the
+    // program then draws all over, and keeps it.
+    void ExpectKeepsSizeLimitsResizedTo(Window window, int width, int height);
     double CpuOver(Milliseconds interval);
     // A PATH that finds the script `script` as the program `name`, in a
     // folder of the test's own, before the user's PATH.

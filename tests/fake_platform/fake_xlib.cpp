@@ -7,6 +7,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/Xrandr.h>
 
 #include <algorithm>
@@ -307,6 +308,40 @@ int XResizeWindow(Display* /*display*/, Window window, unsigned width, unsigned 
     fake::Record("XResizeWindow(" + WindowName(window) + ", " + std::to_string(width) + ", " +
                  std::to_string(height) + ")");
     return 1;
+}
+
+XSizeHints* XAllocSizeHints()
+{
+    // Freed with XFree, as Xlib's are.
+    return static_cast<XSizeHints*>(calloc(1, sizeof(XSizeHints)));
+}
+
+// Hints the libraries wrote: a position, which the program leaves as it is.
+Status XGetWMNormalHints(Display* /*display*/, Window /*window*/, XSizeHints* hints,
+                         long* supplied)
+{
+    *hints = XSizeHints{};
+    hints->flags = PPosition;
+    *supplied = PPosition;
+    return 1;
+}
+
+// Recorded with the limits among the hints, and whether the position is kept.
+void XSetWMNormalHints(Display* /*display*/, Window window, XSizeHints* hints)
+{
+    std::string call = "XSetWMNormalHints(" + WindowName(window);
+    if (hints->flags & PMinSize) {
+        call += ", min " + std::to_string(hints->min_width) + "x" + std::to_string(hints->min_height);
+    }
+    if (hints->flags & PMaxSize) {
+        call += ", max " + std::to_string(hints->max_width) + "x" + std::to_string(hints->max_height);
+    }
+    if (hints->flags & PAspect) {
+        call += ", aspect " + std::to_string(hints->min_aspect.x) + ":" +
+                std::to_string(hints->min_aspect.y) + " to " + std::to_string(hints->max_aspect.x) +
+                ":" + std::to_string(hints->max_aspect.y);
+    }
+    fake::Record(call + ((hints->flags & PPosition) ? ")" : ", position lost)"));
 }
 
 int XRaiseWindow(Display* /*display*/, Window window)

@@ -17,6 +17,7 @@ void AfterWindowOpens() {}
 void LoadGlEntryPoints() {}
 bool SwitchPlatformFullscreen(SDL_Surface* /*surface*/) { return false; }
 void FollowWindowSize(int /*width*/, int /*height*/) {}
+void KeepWindowLimits() {}
 int SetPlatformSwapInterval(int /*interval*/) { return -1; }
 void GetPlatformDrawableSize(int& width, int& height) { width = height = 0; }
 void PresentFrame() {}
@@ -29,6 +30,7 @@ void RunEventLoop() {}
 int SDL_Init(Uint32 /*flags*/) { return -1; }
 char* SDL_GetError() { return nullptr; }
 void SDL_ClearError() {}
+void SDL_SetError(const char* /*format*/, ...) {}
 int SDL_EnableKeyRepeat(int /*delay*/, int /*interval*/) { return -1; }
 Uint8 SDL_GetAppState() { return 0; }
 Uint8* SDL_GetKeyState(int* /*count*/) { return nullptr; }

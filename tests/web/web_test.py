@@ -304,6 +304,31 @@ def F1EntersFullscreenAndLeavesIt(page, program):
     assert 'Unable' not in page.Status(), page.Status()
 
 
+def Limited(limits, width, height):
+    """The size nearest width x height that a program's size limits and
+    shape allow: within them, and at the shape the largest inside it."""
+    low_w, low_h, high_w, high_h, across, up = limits
+    high_w, high_h = high_w or 1 << 30, high_h or 1 << 30
+    width, height = min(max(width, low_w), high_w), min(max(height, low_h), high_h)
+    if across:
+        shaped_low = max(low_w, -(-low_h * across // up))
+        shaped_high = min(high_w, high_h * across // up)
+        width = min(max(min(width, height * across // up), shaped_low), max(shaped_low, shaped_high))
+        height = (width * up + across // 2) // across
+    return width, height
+
+
+def AwaitCanvasPlaced(page, limits, what):
+    """The canvas is the page's size where the program declares no limits,
+    and otherwise the nearest they allow, centred on the page; its buffer
+    has the size it shows."""
+    width, height = Limited(limits, *page.Value('[innerWidth, innerHeight]'))
+    page.Await('(c => c.clientWidth == %d && c.clientHeight == %d && c.width == %d && '
+               'c.height == %d && Math.abs(c.getBoundingClientRect().left - '
+               'Math.max(0, (innerWidth - %d) / 2)) <= 1)(Module.canvas)'
+               % (width, height, width, height, width), '%dx%d canvas %s' % (width, height, what))
+
+
 @SkeletonCase
 def ResizingTheWindowResizesTheCanvas(page, program):
     page.Open(program.name)
@@ -312,8 +337,33 @@ def ResizingTheWindowResizesTheCanvas(page, program):
         page.tab.Call('Browser.setWindowBounds', windowId=window,
                       bounds={'width': width, 'height': height})
         page.Await('innerWidth == %d' % width, 'window %d wide' % width)
-        page.Await('Module.canvas.width == innerWidth && Module.canvas.height == innerHeight',
-                   'canvas of the window\'s size')
+        AwaitCanvasPlaced(page, program.limits, 'in a window %d wide' % width)
+
+
+# The program of tests/e2e/limits_program: between 400x300 and 1200x900 at
+# 4:3; S makes it square and at least 300x300, F frees it.
+WEB_LIMITS = (400, 300, 1200, 900, 4, 3)
+
+
+@Case
+def TheCanvasKeepsItsLimitsAndShapeInsideThePageAndThroughFullscreen(page):
+    page.Open('vantrel-web-limits')
+    for width, height in [(700, 500), (300, 200), (1600, 1000), (500, 900)]:
+        page.tab.Call('Emulation.setDeviceMetricsOverride', width=width, height=height,
+                      deviceScaleFactor=1, mobile=False)
+        AwaitCanvasPlaced(page, WEB_LIMITS, 'in a %dx%d page' % (width, height))
+        page.AwaitViewport(*Limited(WEB_LIMITS, width, height))
+    page.Key('F1')
+    page.Await('document.fullscreenElement === Module.canvas && '
+               'Module.canvas.clientWidth == innerWidth', 'canvas covering the screen')
+    page.Key('F1')
+    page.Await('document.fullscreenElement === null', 'way back from fullscreen')
+    AwaitCanvasPlaced(page, WEB_LIMITS, 'back from fullscreen')
+    # The calls, at run time.
+    page.Key('s')
+    AwaitCanvasPlaced(page, (300, 300, 0, 0, 1, 1), 'made square')
+    page.Key('f')
+    AwaitCanvasPlaced(page, (0, 0, 0, 0, 0, 0), 'freed of its limits')
 
 
 @Case
@@ -544,12 +594,14 @@ def TheProgramInCRunsAndTakesKeys(page):
 
 
 class Program:
-    def __init__(self, build, name, caption=None, size='640x480', picture=()):
+    def __init__(self, build, name, caption=None, size='640x480', picture=(),
+                 limits=(0, 0, 0, 0, 0, 0)):
         with open(os.path.join(build, 'programs', name)) as written:
             written.readline()
             self.name, self.caption = name, caption or written.readline().rstrip('\n')
         self.size = tuple(int(n) for n in size.split('x'))
         self.picture = list(picture)
+        self.limits = limits
 
 
 PICTURE_CHECK = re.compile(r'^(?:(\d+)x(\d+) )?(\d+)(%?),(\d+)(%?) (\d+),(\d+),(\d+)(?:~(\d+))?$')
@@ -591,6 +643,16 @@ def ShowsTheDeclaredPicture(page, program):
             time.sleep(0.1)
 
 
+def SizeLimits(options):
+    """The size limits and shape declared with the program (WxH, WxH, W:H,
+    each empty for none), as the six numbers Limited takes."""
+    numbers = []
+    for text, between in [(options.min_size, 'x'), (options.max_size, 'x'),
+                          (options.aspect_ratio, ':')]:
+        numbers += [int(n) for n in text.split(between)] if text else [0, 0]
+    return tuple(numbers)
+
+
 @Case
 def OnEventSeesButtonsMotionAndResize(page):
     page.Open('vantrel-web-probe')
@@ -619,6 +681,8 @@ def main():
     parser.add_argument('--size', default='640x480', help='the first size declared, WxH')
     parser.add_argument('--picture', action='append', default=[],
                         help='a check of the declared picture, "[WxH] X,Y R,G,B[~T]"')
+    for limit in ['--min-size', '--max-size', '--aspect-ratio']:
+        parser.add_argument(limit, default='', help='declared with the program, empty for none')
     parser.add_argument('--list', action='store_true')
     parser.add_argument('--list-skeleton', action='store_true')
     parser.add_argument('--list-pictures', action='store_true',
@@ -637,7 +701,7 @@ def main():
             page = Page(tab, options.build, root)
             if options.program:
                 program = Program(options.build, options.program, options.caption,
-                                  options.size, options.picture)
+                                  options.size, options.picture, SizeLimits(options))
                 SKELETON_CASES[options.case](page, program)
             else:
                 CASES[options.case](page)
