@@ -60,4 +60,9 @@ bool SwitchWindowFullscreen()
     return covering;
 }
 
+bool WindowCovers()
+{
+    return covering;
+}
+
 } // namespace vantrel

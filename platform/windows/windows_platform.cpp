@@ -70,6 +70,7 @@ bool SwitchPlatformFullscreen(SDL_Surface* /*surface*/)
 
 void FollowWindowSize(int width, int height)
 {
+    KeepWindowLimits();
     // The windib driver keeps the surface at its first size, and a new mode
     // would make a new context. The drawable is the window's client area,
     // which has its newest size already (a minimised one has none).

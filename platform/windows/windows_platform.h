@@ -36,6 +36,8 @@ bool WindowShows();
 // where and as large as it was; false, with SDL's error set, without a
 // window (platform/windows/windows_fullscreen.cpp).
 bool SwitchWindowFullscreen();
+// Whether the window covers its monitor now.
+bool WindowCovers();
 
 // Sets the swap interval through WGL_EXT_swap_control; answers the one in
 // force, or -1 with SDL's error set (platform/windows/windows_window.cpp).
