@@ -39,6 +39,12 @@ int StartVideoSubsystem(bool takesText);
 // on SDL2.
 bool LinkedToClassicSdl();
 
+// Pushes SDL's quit for a SIGINT or SIGTERM that the watch only noted, on
+// the classic library; nothing otherwise. Runs before every poll of the loop
+// and every look at the queue of the sleeps
+// (platform/sdl_classic/classic_signalled_quit.cpp).
+void PushSignalledQuit();
+
 // Before SDL starts, on the compatibility library: where the user names no
 // session bus and has no user bus, libdbus beneath SDL2 is given an address
 // that reaches none, so that it does not start a bus of its own that would

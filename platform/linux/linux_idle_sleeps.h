@@ -12,8 +12,9 @@ namespace vantrel {
 bool SleepOnX11Connection();
 bool SleepOnWaylandConnection();
 
-// Whether SDL's queue holds an event; an error counts as one, and the
-// caller's SDL_WaitEvent then answers for it.
+// Whether SDL's queue holds an event, the quit of a signal the watch only
+// noted pushed onto it first; an error counts as one, and the caller's
+// SDL_WaitEvent then answers for it.
 bool EventQueued();
 
 // SIGINT and SIGTERM, which SDL answers with SDL_QUIT. A sleep keeps them

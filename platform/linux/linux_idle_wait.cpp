@@ -13,6 +13,7 @@ namespace vantrel {
 
 bool EventQueued()
 {
+    PushSignalledQuit();
     SDL_Event event;
     return SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) != 0;
 }

@@ -35,6 +35,7 @@ void RunEventLoop()
     bool looping = true;
     while (looping) {
         NoticeWindowStateChange();
+        PushSignalledQuit();
         if (SDL_PollEvent(&E)) {
             MendEvent(E);
             // A grab asked while the window was hidden, taken as it is

@@ -45,7 +45,9 @@ int StartSdlVideoWatched(bool takesText)
     // by their default, which the classic library, starting no process,
     // needs no more than. SDL2 (and libdbus through it) has started already.
     LeaveQuitSignalsToDefault();
-    if (!LinkedToClassicSdl()) {
+    if (LinkedToClassicSdl()) {
+        LeaveSdlQuitToTheLoop();
+    } else {
         StartSdl2Events();
     }
     TakeInSdlAnswers();

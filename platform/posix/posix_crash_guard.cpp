@@ -104,7 +104,9 @@ void GiveBackCrash(Crash& crash)
 // connections one by one as it ends: SDL2's may go first, so the
 // program's own is given time to follow. Weston on a loaded machine took
 // more than a second for it (4 crashes in some 270 starts ended under
-// load, with one second to wait); it is given five.
+// load, with one second to wait); it is given five. A compositor that
+// still answers a new client is not ending, and the crash is the
+// libraries' own at once.
 //
 // While the window opens, any crash is the libraries' (Mesa's software
 // driver crashes there when a memory limit leaves it short) and the window

@@ -1,9 +1,9 @@
 // The quit signals while the program starts and runs: SIGINT (Ctrl+C),
 // SIGTERM, SIGHUP (a closed terminal) and SIGQUIT (Ctrl+\). Until the window
 // is open they end it at once, with what the start launched: SDL, Xlib and
-// libdbus can wait there for ever. Once it runs, SDL's own handlers for
-// SIGINT and SIGTERM, taken in under the watch's, answer them, and SIGHUP
-// and SIGQUIT are as they were.
+// libdbus can wait there for ever. Once it runs, SDL answers SIGINT and
+// SIGTERM where it put in handlers for them (taken in under the watch's),
+// and SIGHUP and SIGQUIT are as they were.
 #include "platform/posix/posix_start_watch.h"
 #include "platform/posix/posix_start_parts.h"
 
@@ -31,6 +31,8 @@ std::array<QuitSignal, 4> quitSignals = {QuitSignal{SIGINT, true}, QuitSignal{SI
                                          QuitSignal{SIGHUP, false}, QuitSignal{SIGQUIT, false}};
 volatile sig_atomic_t quitSignalled = 0; // the first since the window opened, or 0
 volatile sig_atomic_t quitSignalsTaken = 0;
+bool quitFromTheLoop = false;         // SDL's quit is the loop's to push
+volatile sig_atomic_t quitToPush = 0; // a quit signal the loop has not pushed yet
 
 QuitSignal& Quit(int number)
 {
@@ -51,10 +53,15 @@ void AnswerQuitSignal(int signal)
 
 // SDL's handler posts a quit for the loop; SDL's handlers put themselves
 // back with signal() as they run, so the watch's own goes back after.
+// Where the loop pushes the quit itself, the signal is only noted here.
 void PassToSdl(int signal, siginfo_t* info, void* context)
 {
     const QuitSignal& quit = Quit(signal);
     if (!quit.sdlAnswered) {
+        return;
+    }
+    if (quitFromTheLoop) {
+        quitToPush = 1;
         return;
     }
     const struct sigaction& sdl = quit.sdlAnswer;
@@ -155,6 +162,20 @@ void DropUnansweredQuitSignals()
             signal(quit.number, SIG_DFL);
         }
     }
+}
+
+void LeaveSdlQuitToTheLoop()
+{
+    quitFromTheLoop = true;
+}
+
+bool TakeQuitToPush()
+{
+    if (quitToPush == 0) {
+        return false;
+    }
+    quitToPush = 0;
+    return true;
 }
 
 bool QuitSignalled()

@@ -41,6 +41,16 @@ void SwapEnds();
 // return.
 void WatchDisplayConnection(int fd, bool x11);
 
+// The classic library's handler for SIGINT and SIGTERM pushes its SDL_QUIT
+// under the lock of SDL's event queue, from inside the signal: where the
+// signal interrupts the main thread as it takes or gives back that lock
+// (SDL_PollEvent, SDL_PeepEvents), the program hangs in the handler. Called
+// before SDL's video starts, the watch only notes such a signal, and the
+// loop pushes the quit itself once TakeQuitToPush answers true (once for
+// each signal that SDL's handler would have answered).
+void LeaveSdlQuitToTheLoop();
+bool TakeQuitToPush();
+
 // True once SIGINT or SIGTERM came after the window opened. SDL makes the
 // same SDL_QUIT of them as of a close, and a program that takes the close
 // is still ended by them.

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -114,6 +115,7 @@ int SDLCALL EndOnLostQuit(void* /*userdata*/, void* event)
 
 int compositorView = -1;
 pid_t compositorPid = 0; // the process listening where the view connected
+sockaddr_un compositorAddress = {}; // where the view connected
 // How many descriptors are looked through for the library's own
 // connections to the compositor.
 const int connectionScanFds = 256;
@@ -144,6 +146,7 @@ bool HoldCompositorView()
     }
     address.sun_family = AF_UNIX;
     std::copy(path.begin(), path.end(), std::begin(address.sun_path));
+    compositorAddress = address;
     compositorView = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): the sockets API
     if (compositorView >= 0 && connect(compositorView, reinterpret_cast<sockaddr*>(&address),
@@ -199,6 +202,30 @@ bool AnyConnectionHungUp()
     return false;
 }
 
+// A new client's wl_display.sync is answered within `waitMs`: the
+// compositor is at work. One that is ending has left its loop, and answers
+// no new client while it closes the ones it had.
+bool CompositorAnswers(int waitMs)
+{
+    const int probe = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (probe < 0) {
+        return false;
+    }
+    // To the display (object 1): request 0, sync, of 12 bytes, its callback
+    // object 2; in the host's byte order, as the wire has it.
+    const std::array<uint32_t, 3> sync = {1, 12U << 16, 2};
+    pollfd readable = {probe, POLLIN, 0};
+    char byte = 0;
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): the sockets API
+    const bool answered = connect(probe, reinterpret_cast<const sockaddr*>(&compositorAddress),
+                                  sizeof compositorAddress) == 0 &&
+                          write(probe, sync.data(), sizeof sync) == sizeof sync &&
+                          poll(&readable, 1, waitMs) == 1 &&
+                          recv(probe, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 1;
+    close(probe);
+    return answered;
+}
+
 } // namespace
 
 bool CompositorViewLost(int waitMs)
@@ -206,12 +233,15 @@ bool CompositorViewLost(int waitMs)
     if (compositorView < 0) {
         return false;
     }
+    // A compositor that still answers is not going: the wait for its
+    // connections to close would only hold a real crash for all of it.
     const int stepMs = 20;
+    const int answerMs = 500;
     for (int waited = 0;; waited += stepMs) {
         if (AnyConnectionHungUp()) {
             return true;
         }
-        if (waited >= waitMs) {
+        if (waited >= waitMs || (waited == 0 && CompositorAnswers(std::min(waitMs, answerMs)))) {
             return false;
         }
         poll(nullptr, 0, stepMs);

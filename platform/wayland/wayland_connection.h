@@ -32,7 +32,8 @@ wl_surface* CompositorSurface();
 bool HoldCompositorView();
 bool HoldsCompositorView();
 // Async-signal-safe: true once the compositor has closed the connection,
-// or SDL2's own to the same compositor, waiting up to `waitMs` for it.
+// or SDL2's own to the same compositor, waiting up to `waitMs` for it; false
+// at once where the compositor answers a new client.
 bool CompositorViewLost(int waitMs);
 void DropCompositorView();
 

@@ -56,7 +56,7 @@ void ExpectWindow(const SdlX11Window& connection)
 // the wait, which lets them through: not across the round trips, which a
 // server that does not answer holds for ever, so that a second signal still
 // ends the program at once. One that came since the pump before is not slept
-// through: the pump after makes SDL's quit of it.
+// through: the pump and the look after it make SDL's quit of it.
 void SleepOn(const SdlX11Window& connection)
 {
     const int fd = XConnectionNumber(connection.display);

@@ -106,13 +106,15 @@ int LinesBeginningWith(const Process& program, const std::string& beginning);
 void ExpectNoDiagnosticLine(const Process& program);
 
 class OnDesktop : public testing::Test {
+public:
+    // The folder of the test binary, where the modules it uses are built.
+    static std::string TestFolder();
+
 protected:
     void SetUp() override;
     // Launches with the module `name` (built beside the test) preloaded.
     void LaunchPreloading(const std::string& name, std::vector<EnvChange> env = {},
                           const std::vector<std::string>& arguments = {});
-    // The folder of the test binary, where the modules it uses are built.
-    static std::string TestFolder();
     void TearDown() override;
     virtual DesktopOptions Options();
 

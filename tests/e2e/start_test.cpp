@@ -496,6 +496,27 @@ TEST_F(OnDesktop, EndsOnSigtermTakenJustBeforeASwapThatNeverReturns)
         << ReadFile(program.errorPath);
 }
 
+// SIGTERM taken while the main thread reads SDL's event queue: the quit
+// must not wait on the queue's lock from inside the signal's handler, which
+// the thread it interrupted holds. Each program gets one signal, at a time
+// of the frame's own; over many starts some land inside the lock.
+TEST_F(OnDesktop, QuitsWithStatusZeroOnSigtermTakenWhileTheQueueIsRead)
+{
+    for (int start = 0; start < 60; ++start) {
+        LaunchPreloading("libbusy_queue.so");
+        ASSERT_TRUE(AwaitWindow());
+        ASSERT_TRUE(WaitUntil(
+            [&] { return ReadFile(program.errorPath).find("reading the queue") != std::string::npos; },
+            changeBound))
+            << ReadFile(program.errorPath);
+        usleep(static_cast<useconds_t>(20000 + start * 7000));
+        SignalProcess(program.pid, SIGTERM);
+        ASSERT_TRUE(WaitForExit(program, exitBound)) << "SIGTERM did not end start " << start;
+        ASSERT_EQ(program.status, 0) << "start " << start << ", signal " << program.signal << ": "
+                                     << ReadFile(program.errorPath);
+    }
+}
+
 // How a start that launched processes is ended: by its bound, or by a
 // signal.
 struct StartEnd {

@@ -3,6 +3,7 @@
 // check is what a user of a Wayland desktop would see.
 #include "on_wayland.h"
 
+#include <chrono>
 #include <csignal>
 #include <iostream>
 #include <string>
@@ -79,6 +80,29 @@ TEST_P(OnWayland, FollowsAResize)
     ASSERT_TRUE(Running(program));
     TypeKey(session, "Escape");
     ExpectQuitsCleanly();
+}
+
+// Mesa's software driver crashing as the window's context is made (as under
+// a memory limit): on a compositor that answers, the crash is the
+// libraries' own, and the program ends with its line for it at once, not
+// held for the seconds a lost compositor is given to close the program's
+// connections.
+TEST_P(OnWayland, ADriverCrashingAsTheWindowOpensEndsAtOnceWithTheLine)
+{
+    Launch({{"LIBGL_DRIVERS_PATH", OnDesktop::TestFolder() + "/crashing_driver"}});
+    ASSERT_TRUE(WaitUntil(
+        [&] { return ReadFile(program.errorPath).find("crashing_driver: crashing") != std::string::npos; },
+        changeBound))
+        << ReadFile(program.errorPath);
+    const auto crashed = std::chrono::steady_clock::now();
+    ASSERT_TRUE(WaitForExit(program, exitBound)) << "the program did not end after its crash";
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - crashed).count();
+    std::cout << "ended " << seconds * 1000 << " ms after the crash" << std::endl;
+    EXPECT_LT(seconds, 2.5) << "the crash was held before its line";
+    EXPECT_EQ(program.status, 1);
+    EXPECT_EQ(ReadFile(program.outputPath),
+              "Unable to open screen surface: the libraries crashed (SIGSEGV)\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Wayland, OnWayland, testing::Values(throughXwayland, natively),

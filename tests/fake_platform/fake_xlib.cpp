@@ -136,6 +136,11 @@ void SDL_SetEventFilter(SDL_EventFilter filter)
     eventFilter = filter;
 }
 
+SDL_EventFilter SDL_GetEventFilter(void)
+{
+    return eventFilter;
+}
+
 Uint8 SDL_EventState(Uint8 type, int state)
 {
     char text[64];
