@@ -236,7 +236,7 @@ bool CompositorViewLost(int waitMs)
     // A compositor that still answers is not going: the wait for its
     // connections to close would only hold a real crash for all of it.
     const int stepMs = 20;
-    const int answerMs = 500;
+    const int answerMs = 2000;
     for (int waited = 0;; waited += stepMs) {
         if (AnyConnectionHungUp()) {
             return true;

@@ -99,7 +99,7 @@ TEST_P(OnWayland, ADriverCrashingAsTheWindowOpensEndsAtOnceWithTheLine)
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - crashed).count();
     std::cout << "ended " << seconds * 1000 << " ms after the crash" << std::endl;
-    EXPECT_LT(seconds, 2.5) << "the crash was held before its line";
+    EXPECT_LT(seconds, 4.0) << "the crash was held before its line";
     EXPECT_EQ(program.status, 1);
     EXPECT_EQ(ReadFile(program.outputPath),
               "Unable to open screen surface: the libraries crashed (SIGSEGV)\n");
