@@ -157,6 +157,15 @@ protected:
     }
     void ExpectKeptAtEveryShape(Window window)
     {
+        // Once the program draws its window, after the window opens or
+        // comes back from fullscreen: the classic library maps its window
+        // and sets each mode with hints of its own, and the program's
+        // limits are written just after, so a resize in that moment is
+        // answered only once the program follows it.
+        ASSERT_TRUE(WaitUntil([&] {
+            const Geometry geometry = WindowGeometry(desktop, window);
+            return FollowedTo(window, geometry.width, geometry.height) && DrawnAllOver(window);
+        }, changeBound)) << "the program does not draw its window all over";
         // Too small, too large, too wide and too tall for any limits a
         // program is likely to declare.
         for (const auto& size : {std::make_pair(40, 30), std::make_pair(4000, 3000),
