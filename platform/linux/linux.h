@@ -64,6 +64,10 @@ void EndComposeTableSkip();
 // control; answers the one in force, or -1 with SDL's error set.
 int SetClassicSwapInterval(int interval);
 
+// On the classic library on X11, a held key's server repeat sent as presses
+// alone, which the library drops (platform/sdl_classic/classic_key_repeat.cpp).
+void MakeServerKeyRepeatDetectable();
+
 // From now on a window that the window manager hides without unmapping it
 // (WM_STATE Iconic, _NET_WM_STATE_HIDDEN) reaches the event loop as a loss
 // of SDL_APPACTIVE, and its showing again as a gain, once

@@ -243,6 +243,7 @@ void AfterWindowOpens()
     EndComposeTableSkip();
     NoteWindowOpen();
     PlaceWindowOnOneMonitor();
+    MakeServerKeyRepeatDetectable();
     WatchCompositor();
     WatchDisplayConnections();
     EndStartWatch();

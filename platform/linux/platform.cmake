@@ -42,7 +42,7 @@ add_library(vantrel_platform OBJECT
     ${here}/../sdl_classic/classic_window_state.cpp ${here}/../sdl_classic/classic_resize.cpp
     ${here}/../sdl_classic/classic_xwayland_fullscreen.cpp
     ${here}/../sdl_classic/classic_motion.cpp ${here}/../sdl_classic/classic_grab.cpp
-    ${here}/../sdl_classic/classic_swap_interval.cpp
+    ${here}/../sdl_classic/classic_swap_interval.cpp ${here}/../sdl_classic/classic_key_repeat.cpp
     ${here}/../sdl_classic/classic_signalled_quit.cpp
     ${here}/../sdl_compat/compat_sdl2.cpp ${here}/../sdl_compat/compat_session_bus.cpp
     ${here}/../sdl_compat/compat_atom_names.cpp

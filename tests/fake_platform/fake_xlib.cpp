@@ -4,6 +4,7 @@
 #include "fake_platform.h"
 
 #include <SDL_syswm.h>
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
@@ -264,6 +265,15 @@ int XFlush(Display* /*display*/)
 {
     fake::Record("XFlush");
     return 1;
+}
+
+Bool XkbSetDetectableAutoRepeat(Display* /*display*/, Bool detectable, Bool* supported)
+{
+    fake::Record("XkbSetDetectableAutoRepeat");
+    if (supported) {
+        *supported = detectable;
+    }
+    return detectable;
 }
 
 int XDefaultScreen(Display* /*display*/)
