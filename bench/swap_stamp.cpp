@@ -64,6 +64,8 @@ long slicesUsed = 0;
 bool windowReported = false;
 using SwapBuffers = void (*)(Display*, GLXDrawable);
 SwapBuffers swapFromLibrary = nullptr; // libGL's, where a lookup was answered with ours
+// A Windows program under wine (bench/windows/wine-seat sets it).
+const bool underWine = getenv("BENCH_UNDER_WINE") != nullptr;
 
 // The library, already loaded into the program, that holds `name`; SDL
 // and GLFW load libGL and libX11 for themselves, out of the global scope.
@@ -368,12 +370,12 @@ GetProcAddress getProcAddressFromLibrary = nullptr;
 // Wine's X11 driver takes glXSwapBuffers from libGL's glXGetProcAddressARB,
 // itself looked up on its own handle on libGL (dlsym, not a link), so the
 // swaps of a Windows program under wine reach libGL past the wrapper above
-// unless both lookups are answered with ours.
-void (*glXGetProcAddressARB(const GLubyte* name))()
+// unless both lookups are answered with ours. Answered under wine alone
+// (BENCH_UNDER_WINE): a Linux toolkit's swap is stamped already, and its
+// lookups are left exactly as they were.
+static void (*AnswerGetProcAddress(const GLubyte* name))()
 {
-    static const auto next = Next<GetProcAddress>("glXGetProcAddressARB");
-    const auto lookUp = getProcAddressFromLibrary ? getProcAddressFromLibrary : next;
-    const auto found = lookUp(name);
+    const auto found = getProcAddressFromLibrary(name);
     if (found && strcmp(reinterpret_cast<const char*>(name), "glXSwapBuffers") == 0) {
         swapFromLibrary = reinterpret_cast<SwapBuffers>(found);
         return reinterpret_cast<void (*)()>(&glXSwapBuffers);
@@ -386,7 +388,7 @@ void* dlsym(void* handle, const char* name) noexcept
     static const auto next =
         reinterpret_cast<void* (*)(void*, const char*)>(dlvsym(RTLD_NEXT, "dlsym", "GLIBC_2.2.5"));
     void* found = next(handle, name);
-    if (!found || handle == RTLD_NEXT || handle == RTLD_DEFAULT) {
+    if (!underWine || !found || handle == RTLD_NEXT || handle == RTLD_DEFAULT) {
         return found;
     }
     if (strcmp(name, "glXSwapBuffers") == 0) {
@@ -395,7 +397,7 @@ void* dlsym(void* handle, const char* name) noexcept
     }
     if (strcmp(name, "glXGetProcAddressARB") == 0) {
         getProcAddressFromLibrary = reinterpret_cast<GetProcAddress>(found);
-        return reinterpret_cast<void*>(&glXGetProcAddressARB);
+        return reinterpret_cast<void*>(&AnswerGetProcAddress);
     }
     return found;
 }
