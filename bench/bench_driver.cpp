@@ -18,6 +18,7 @@ namespace {
 
 struct Paths {
     std::string vantrel, reference, sdl2Peer, glfwPeer;
+    std::string bareSdl; // Windows: the least an SDL 1.2 program does
     std::string installedLibrary = "installed", otherLibrary = "other", otherLibraryDir;
 };
 
@@ -27,7 +28,8 @@ void Usage(const char* self)
               << " --vantrel PATH --reference PATH [--sdl2-peer PATH] [--glfw-peer PATH] --stamp LIB\n"
                  "       [--installed-library NAME] [--other-library NAME --other-library-dir DIR]\n"
                  "       [--rounds N] [--skip S] [--window S] [--idle S]\n"
-                 "       [--bus both|with|without] [--interleave] [--out DIR] [--no-chart]\n";
+                 "       [--bus both|with|without] [--interleave] [--out DIR] [--no-chart]\n"
+                 "       [--windows SEAT_SCRIPT --bare-sdl PATH] (the programs are .exe files)\n";
 }
 
 bool SetOption(const std::string& option, const std::string& value, Paths& paths,
@@ -38,6 +40,8 @@ bool SetOption(const std::string& option, const std::string& value, Paths& paths
     else if (option == "--sdl2-peer") paths.sdl2Peer = value;
     else if (option == "--glfw-peer") paths.glfwPeer = value;
     else if (option == "--stamp") settings.stamp = value;
+    else if (option == "--windows") settings.seatScript = value;
+    else if (option == "--bare-sdl") paths.bareSdl = value;
     else if (option == "--installed-library") paths.installedLibrary = value;
     else if (option == "--other-library") paths.otherLibrary = value;
     else if (option == "--other-library-dir") paths.otherLibraryDir = value;
@@ -113,6 +117,23 @@ std::vector<Program> Subjects(const Paths& paths, const Settings& settings)
     return subjects;
 }
 
+// Under wine, where the SDL 1.2 library is the classic one and no session
+// bus reaches a Windows program.
+std::vector<Program> WindowsSubjects(const Paths& paths)
+{
+    const std::vector<EnvChange> plain = {{"WAYLAND_DISPLAY", std::nullopt},
+                                          {"DBUS_SESSION_BUS_ADDRESS", std::nullopt},
+                                          {"SDL_VIDEODRIVER", std::nullopt}};
+    std::vector<Program> subjects = {
+        {"reference (Win32 + WGL)", "Reference", paths.reference, plain},
+        {"vantrel, classic SDL 1.2", "Vantrel 0", paths.vantrel, plain},
+    };
+    if (!paths.bareSdl.empty()) subjects.push_back({"bare SDL 1.2", "SDL 1.2 bare", paths.bareSdl, plain});
+    if (!paths.sdl2Peer.empty()) subjects.push_back({"peer: SDL2", "SDL2 peer", paths.sdl2Peer, plain});
+    if (!paths.glfwPeer.empty()) subjects.push_back({"peer: GLFW", "GLFW peer", paths.glfwPeer, plain});
+    return subjects;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -124,7 +145,8 @@ int main(int argc, char** argv)
         return 2;
     }
     XInitThreads(); // each desktop's connection is used from its own thread
-    const std::vector<Program> subjects = Subjects(paths, settings);
+    const std::vector<Program> subjects =
+        settings.seatScript.empty() ? Subjects(paths, settings) : WindowsSubjects(paths);
     const Program& reference = subjects.front();
     const auto halves = SplitCores(AllowedCores());
     const Results results = settings.interleave || halves.empty()

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <ctime>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <thread>
 #include <unistd.h>
@@ -133,6 +134,42 @@ void PinTo(const std::vector<int>& cores)
     sched_setaffinity(0, sizeof set, &set);
 }
 
+namespace {
+
+bool RunSeatScript(Seat& seat, const Settings& settings, const char* step)
+{
+    if (settings.seatScript.empty()) {
+        return true;
+    }
+    if (!seat.programCores.empty()) {
+        PinTo(seat.programCores);
+    }
+    Process script = Spawn({settings.seatScript, step}, {{"DISPLAY", seat.desktop.display}},
+                           seat.desktop.folder);
+    if (!seat.serverCores.empty()) {
+        PinTo(seat.serverCores);
+    }
+    if (!WaitForExit(script, Milliseconds(60000)) || script.status != 0) {
+        Stop(script);
+        std::cerr << settings.seatScript << " " << step << " failed: "
+                  << ReadFile(script.errorPath) << "\n";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool PrepareSeat(Seat& seat, const Settings& settings)
+{
+    return RunSeatScript(seat, settings, "start");
+}
+
+void ReleaseSeat(Seat& seat, const Settings& settings)
+{
+    RunSeatScript(seat, settings, "stop");
+}
+
 Run Measure(Seat& seat, const Program& program, const Settings& settings, int serial)
 {
     Run run;
@@ -143,7 +180,10 @@ Run Measure(Seat& seat, const Program& program, const Settings& settings, int se
         PinTo(seat.programCores);
     }
     const double started = Now();
-    Process process = Spawn({program.path}, env, desktop.folder);
+    Process process = Spawn(settings.seatScript.empty()
+                                ? std::vector<std::string>{program.path}
+                                : std::vector<std::string>{settings.seatScript, "run", program.path},
+                            env, desktop.folder);
     if (!seat.serverCores.empty()) {
         PinTo(seat.serverCores); // the driver's own work stays off the program's cores
     }

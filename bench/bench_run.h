@@ -28,6 +28,10 @@ struct Settings {
     bool chart = true;
     bool withBus = true, withoutBus = true; // the session bus variants to run
     bool interleave = false; // one program at a time, even with cores enough for two
+    // Where set, each seat is prepared by `seatScript start` and ended by
+    // `seatScript stop`, and each program started as `seatScript run PATH`
+    // (bench/windows/wine-seat: the seat's wine).
+    std::string seatScript;
 };
 
 struct Run {
@@ -58,6 +62,12 @@ struct Seat {
 
 // The calling thread, and whatever it starts from now on, runs on `cores`.
 void PinTo(const std::vector<int>& cores);
+
+// The seat's own preparation and its end, where settings.seatScript names
+// them: with the seat's display, on its programs' cores. False, with a line
+// on standard error, when the preparation fails.
+bool PrepareSeat(Seat& seat, const Settings& settings);
+void ReleaseSeat(Seat& seat, const Settings& settings);
 
 // Runs the program on the seat's desktop until its frames are counted,
 // minimises it, measures it there and ends it. `serial` names its report.

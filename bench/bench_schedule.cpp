@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <iostream>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 
 namespace {
@@ -85,6 +86,9 @@ void RunSide(SideBySide& shared, int side)
     try {
         StartDesktop(seat.desktop);
         seat.bus = StartSessionBus(seat.desktop);
+        if (!PrepareSeat(seat, shared.settings)) {
+            shared.errors[side] = "the seat could not be prepared";
+        }
     } catch (const std::exception& error) {
         shared.errors[side] = error.what();
     }
@@ -101,6 +105,7 @@ void RunSide(SideBySide& shared, int side)
             ReportPair(shared, k);
         }
     }
+    ReleaseSeat(seat, shared.settings);
     StopDesktop(seat.desktop);
 }
 
@@ -220,8 +225,12 @@ Results RunInterleaved(const std::vector<Program>& subjects, const Program& refe
     try {
         StartDesktop(seat.desktop);
         seat.bus = StartSessionBus(seat.desktop);
+        if (!PrepareSeat(seat, settings)) {
+            throw std::runtime_error("the seat could not be prepared");
+        }
     } catch (const std::exception& error) {
         std::cerr << error.what() << "\n";
+        ReleaseSeat(seat, settings);
         StopDesktop(seat.desktop);
         results.failed = true;
         return results;
@@ -240,6 +249,7 @@ Results RunInterleaved(const std::vector<Program>& subjects, const Program& refe
         results.references[pair.subject].push_back(Mean(before, after));
         before = after;
     }
+    ReleaseSeat(seat, settings);
     StopDesktop(seat.desktop);
     results.method = "one program at a time, every run between two runs of the reference; ×ref: "
                      "the ratio to the mean of those two";

@@ -29,6 +29,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 namespace {
@@ -61,6 +62,10 @@ long sliceFrames[sliceCount] = {};
 long firstSlice = -1;
 long slicesUsed = 0;
 bool windowReported = false;
+using SwapBuffers = void (*)(Display*, GLXDrawable);
+SwapBuffers swapFromLibrary = nullptr; // libGL's, where a lookup was answered with ours
+// A Windows program under wine (bench/windows/wine-seat sets it).
+const bool underWine = getenv("BENCH_UNDER_WINE") != nullptr;
 
 // The library, already loaded into the program, that holds `name`; SDL
 // and GLFW load libGL and libX11 for themselves, out of the global scope.
@@ -121,6 +126,8 @@ void CountInSlice(double now)
     }
 }
 
+void Report();
+
 void Stamp(Display* display, Window drawable)
 {
     static const double skip = Setting("BENCH_SKIP", 0.5);
@@ -141,6 +148,7 @@ void Stamp(Display* display, Window drawable)
         CountInSlice(now);
     } else if (now >= firstSwap + skip + window && !windowReported) {
         windowReported = true;
+        Report(); // now as well as at exit: under wine, SIGTERM ends a program without exit
         if (const char* log = getenv("BENCH_SWAP_LOG")) {
             char marker[4096];
             snprintf(marker, sizeof marker, "%s.window", log);
@@ -351,8 +359,47 @@ void glfwSwapBuffers(GLFWwindow* window)
 void glXSwapBuffers(Display* display, GLXDrawable drawable)
 {
     static const auto next = Next<void (*)(Display*, GLXDrawable)>("glXSwapBuffers");
-    next(display, drawable);
+    const auto swap = swapFromLibrary ? swapFromLibrary : next;
+    swap(display, drawable);
     Stamp(display, drawable);
+}
+
+using GetProcAddress = void (*(*)(const GLubyte*))();
+GetProcAddress getProcAddressFromLibrary = nullptr;
+
+// Wine's X11 driver takes glXSwapBuffers from libGL's glXGetProcAddressARB,
+// itself looked up on its own handle on libGL (dlsym, not a link), so the
+// swaps of a Windows program under wine reach libGL past the wrapper above
+// unless both lookups are answered with ours. Answered under wine alone
+// (BENCH_UNDER_WINE): a Linux toolkit's swap is stamped already, and its
+// lookups are left exactly as they were.
+static void (*AnswerGetProcAddress(const GLubyte* name))()
+{
+    const auto found = getProcAddressFromLibrary(name);
+    if (found && strcmp(reinterpret_cast<const char*>(name), "glXSwapBuffers") == 0) {
+        swapFromLibrary = reinterpret_cast<SwapBuffers>(found);
+        return reinterpret_cast<void (*)()>(&glXSwapBuffers);
+    }
+    return found;
+}
+
+void* dlsym(void* handle, const char* name) noexcept
+{
+    static const auto next =
+        reinterpret_cast<void* (*)(void*, const char*)>(dlvsym(RTLD_NEXT, "dlsym", "GLIBC_2.2.5"));
+    void* found = next(handle, name);
+    if (!underWine || !found || handle == RTLD_NEXT || handle == RTLD_DEFAULT) {
+        return found;
+    }
+    if (strcmp(name, "glXSwapBuffers") == 0) {
+        swapFromLibrary = reinterpret_cast<SwapBuffers>(found);
+        return reinterpret_cast<void*>(&glXSwapBuffers);
+    }
+    if (strcmp(name, "glXGetProcAddressARB") == 0) {
+        getProcAddressFromLibrary = reinterpret_cast<GetProcAddress>(found);
+        return reinterpret_cast<void*>(&AnswerGetProcAddress);
+    }
+    return found;
 }
 
 } // extern "C"

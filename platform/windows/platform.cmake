@@ -58,4 +58,7 @@ endfunction()
 # test kit built for this machine (VANTREL_HOST_TESTS: a Linux build tree).
 macro(vantrel_platform_tests)
     add_subdirectory(tests/windows)
+    if(NOT VANTREL_SANITIZE)
+        add_subdirectory(bench/windows)
+    endif()
 endmacro()
