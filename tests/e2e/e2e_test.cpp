@@ -204,9 +204,7 @@ TEST_F(OnDesktop, SleepsWhileMinimisedAndDrawsAgainWhenRestored)
     const Window window = AwaitWindow();
     ASSERT_TRUE(window);
 
-    Iconify(desktop, window);
-    ASSERT_TRUE(WaitUntil([&] { return WindowState(desktop, window) == iconicState; },
-                          changeBound)) << "the window manager did not minimise the window";
+    ASSERT_TRUE(Minimise(window)) << "the window manager did not minimise the window";
     // The program hears of it a moment later; drawing then stops.
     EXPECT_TRUE(WaitUntil([&] { return CpuOver(Milliseconds(250)) < 0.02; }, changeBound))
         << "the program keeps using CPU time while minimised";

@@ -23,9 +23,7 @@ protected:
             ADD_FAILURE() << "the program mapped no window";
             return false;
         }
-        Iconify(desktop, window);
-        if (!WaitUntil([&] { return WindowState(desktop, window) == iconicState; },
-                       changeBound)) {
+        if (!Minimise(window)) {
             ADD_FAILURE() << "the window manager did not minimise the window";
             return false;
         }

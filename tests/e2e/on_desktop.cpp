@@ -402,6 +402,12 @@ bool OnDesktop::DrawnAllOver(Window window)
            std::find(picture.pixels.begin(), picture.pixels.end(), undrawn) == picture.pixels.end();
 }
 
+bool OnDesktop::Minimise(Window window)
+{
+    Iconify(desktop, window);
+    return WaitUntil([&] { return WindowState(desktop, window) == iconicState; }, changeBound);
+}
+
 double OnDesktop::CpuOver(Milliseconds interval)
 {
     const double before = CpuSeconds(program.pid);

@@ -161,6 +161,9 @@ protected:
     // manager's doing, or the program's where none runs), which the
     // program then draws all over, and keeps it.
     void ExpectKeepsSizeLimitsResizedTo(Window window, int width, int height);
+    // Minimises the window through the window manager: false when it is not
+    // iconic within changeBound.
+    bool Minimise(Window window);
     double CpuOver(Milliseconds interval);
     // A PATH that finds the script `script` as the program `name`, in a
     // folder of the test's own, before the user's PATH.

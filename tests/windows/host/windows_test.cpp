@@ -47,9 +47,7 @@ TEST_F(OnDesktop, MinimisedItNeverWakesWhileNothingHappens)
     Launch();
     const Window window = AwaitWindow();
     ASSERT_TRUE(window);
-    Iconify(desktop, window);
-    ASSERT_TRUE(WaitUntil([&] { return WindowState(desktop, window) == iconicState; },
-                          changeBound)) << "the window manager did not minimise the window";
+    ASSERT_TRUE(Minimise(window)) << "the window manager did not minimise the window";
     ASSERT_TRUE(WaitUntil([&] { return SleepsThrough(program.pid, Milliseconds(300)); },
                           changeBound))
         << "the program does not settle into sleep while minimised:\n"
