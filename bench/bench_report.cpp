@@ -80,16 +80,46 @@ double FrameRateRatio(const Run& run, const Run& reference)
     return Quantile(ratios, 0.5);
 }
 
-// Each run's figure over what it is compared with.
-std::vector<double> Ratios(const std::vector<Run>& runs, const std::vector<Run>& reference,
-                           Figure figure)
+double Median(std::vector<double> values)
 {
-    std::vector<double> ratios;
+    std::sort(values.begin(), values.end());
+    return Quantile(values, 0.5);
+}
+
+// Each run of subject `p`: its figure over what it is compared with. Side
+// by side, one half of the cores can be the faster for a whole benchmark
+// (by some 8 % in frame rate on a shared machine), and each program runs on
+// either half in half of its pairs: a median over all of them then lands
+// anywhere between the two halves' own medians, and moves from run to run
+// by as much as they lie apart. So, as in any crossover trial, each half's
+// ratios are scaled to meet at the geometric mean of the two halves'
+// medians: the halves' difference cancels, the runs' own spread stays.
+std::vector<double> Ratios(const Results& results, size_t p, Figure figure)
+{
+    const std::vector<Run>& runs = results.runs[p];
+    const std::vector<Run>& reference = results.references[p];
+    const std::vector<int> none;
+    const std::vector<int>& sides = p < results.sides.size() ? results.sides[p] : none;
+    std::vector<double> ratios, bySide[2];
     for (size_t i = 0; i < runs.size() && i < reference.size(); ++i) {
-        if (runs[i].error.empty() && reference[i].error.empty() && reference[i].*figure > 0) {
-            ratios.push_back(figure == &Run::fps ? FrameRateRatio(runs[i], reference[i])
-                                                 : runs[i].*figure / reference[i].*figure);
+        if (!runs[i].error.empty() || !reference[i].error.empty() || reference[i].*figure <= 0) {
+            continue;
         }
+        const double ratio = figure == &Run::fps ? FrameRateRatio(runs[i], reference[i])
+                                                 : runs[i].*figure / reference[i].*figure;
+        const int side = i < sides.size() ? sides[i] : -1;
+        (side == 0 || side == 1 ? bySide[side] : ratios).push_back(ratio);
+    }
+    double scale = 1;
+    if (!bySide[0].empty() && !bySide[1].empty()) {
+        const double first = Median(bySide[0]), second = Median(bySide[1]);
+        scale = first > 0 && second > 0 ? std::sqrt(second / first) : 1;
+    }
+    for (const double ratio : bySide[0]) {
+        ratios.push_back(ratio * scale);
+    }
+    for (const double ratio : bySide[1]) {
+        ratios.push_back(ratio / scale);
     }
     return ratios;
 }
@@ -105,17 +135,17 @@ std::vector<double> Values(const std::vector<Run>& runs, Figure figure)
     return values;
 }
 
-std::string FigureRow(const std::string& name, const std::vector<Run>& mine,
-                      const std::vector<Run>& reference)
+std::string FigureRow(const std::string& name, const Results& results, size_t p)
 {
+    const std::vector<Run>& mine = results.runs[p];
     return "| " + name + " | " + Spread(Summarise(Values(mine, &Run::fps)), "%.0f") + " | " +
-           Spread(Summarise(Ratios(mine, reference, &Run::fps)), "%.3f") + " | " +
+           Spread(Summarise(Ratios(results, p, &Run::fps)), "%.3f") + " | " +
            Spread(Summarise(Values(mine, &Run::firstFrameMs)), "%.0f") + " | " +
-           Spread(Summarise(Ratios(mine, reference, &Run::firstFrameMs)), "%.3f") + " | " +
+           Spread(Summarise(Ratios(results, p, &Run::firstFrameMs)), "%.3f") + " | " +
            Spread(Summarise(Values(mine, &Run::idleWakeUpsPerSecond)), "%.1f") + " | " +
            Spread(Summarise(Values(mine, &Run::idleCpuPerSecond)), "%.3f") + " | " +
            Spread(Summarise(Values(mine, &Run::peakMegabytes)), "%.1f") + " | " +
-           Spread(Summarise(Ratios(mine, reference, &Run::peakMegabytes)), "%.3f") + " |\n";
+           Spread(Summarise(Ratios(results, p, &Run::peakMegabytes)), "%.3f") + " |\n";
 }
 
 // Where each program's first frame goes: the median of each phase.
@@ -152,7 +182,7 @@ std::string ReportTables(const std::vector<Program>& subjects, const Results& re
           << " | CPU s/s | peak RSS, MiB | ×ref |\n"
           << "|---|---|---|---|---|---|---|---|---|\n";
     for (size_t p = 0; p < subjects.size(); ++p) {
-        table << FigureRow(subjects[p].name, results.runs[p], results.references[p]);
+        table << FigureRow(subjects[p].name, results, p);
     }
     table << "\nMedian (first–third quartile) over " << settings.rounds << " rounds: "
           << results.method << ". The reference's own row is the reference against "
@@ -246,9 +276,8 @@ void WriteChart(const std::vector<Program>& subjects, const Results& results,
 {
     std::vector<Bar> bars;
     for (size_t p = 0; p < subjects.size(); ++p) {
-        bars.push_back({Summarise(Ratios(results.runs[p], results.references[p], &Run::fps)),
-                        Summarise(Ratios(results.runs[p], results.references[p],
-                                         &Run::firstFrameMs))});
+        bars.push_back({Summarise(Ratios(results, p, &Run::fps)),
+                        Summarise(Ratios(results, p, &Run::firstFrameMs))});
     }
     const Axis fpsAxis = AxisFor(bars, &Bar::fps), firstAxis = AxisFor(bars, &Bar::first);
     const std::string data = settings.out + "/bench.dat";

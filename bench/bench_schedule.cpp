@@ -177,6 +177,7 @@ Results RunSideBySide(const std::vector<Program>& subjects, const Program& refer
     Results results;
     results.runs.resize(subjects.size());
     results.references.resize(subjects.size());
+    results.sides.resize(subjects.size());
     for (const std::string& error : shared.errors) {
         if (!error.empty()) {
             std::cerr << error << "\n";
@@ -189,13 +190,15 @@ Results RunSideBySide(const std::vector<Program>& subjects, const Program& refer
         const Run& run = shared.measured[pair.subjectOnFirst ? 0 : 1][k];
         results.runs[pair.subject].push_back(run);
         results.references[pair.subject].push_back(shared.measured[pair.subjectOnFirst ? 1 : 0][k]);
+        results.sides[pair.subject].push_back(pair.subjectOnFirst ? 0 : 1);
         results.failed = results.failed || !run.error.empty() ||
                          !results.references[pair.subject].back().error.empty();
     }
     results.method = "each program at the same time as the reference, each with an X server of "
                      "its own, on cores of their own (" + Layout(halves[0]) + "; " +
                      Layout(halves[1]) + "), the two swapped from pair to pair; ×ref: the "
-                     "ratio to the reference run beside it";
+                     "ratio to the reference run beside it, the ratios of each half of the cores "
+                     "scaled to meet at the geometric mean of the two halves' medians";
     return results;
 }
 

@@ -17,6 +17,9 @@ struct Results {
     // before and after.
     std::vector<std::vector<Run>> runs;
     std::vector<std::vector<Run>> references;
+    // By subject, beside each run: the half of the cores it ran on, side by
+    // side (0 or 1); empty where the runs took turns.
+    std::vector<std::vector<int>> sides;
     std::string method; // for the table's note
     bool failed = false;
 };
