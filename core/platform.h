@@ -47,6 +47,10 @@ void PrintLine(const char* what, const char* why);
 // The window. Just before SDL opens it: what the platform watches while it
 // opens (a crash of the libraries there, the window's state).
 void BeforeWindowOpens();
+// Just after the skeleton asks SDL for the window's OpenGL attributes, and
+// before the program's PrepareWindow may change any: the requests the
+// platform's SDL needs put otherwise to find the pixel format they mean.
+void AdjustGlAttributes();
 // The surface SDL answered, or null for none: whether the window has its
 // OpenGL context, with SDL's error text set when it has not (for none, the
 // platform may name a cause SDL could not tell); where it has, its pixels,

@@ -47,6 +47,7 @@ void OpenVideoSurface()
     screen = nullptr;
     BeforeWindowOpens();
     RequestGlAttributes();
+    AdjustGlAttributes();
     PrepareWindow();
     // Loaded by hand, SDL's OpenGL library outlives a refused attempt: the
     // compatibility library would otherwise unload it when the stereo

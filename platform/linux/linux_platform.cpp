@@ -227,6 +227,10 @@ void BeforeWindowOpens()
     WatchWindowState();
 }
 
+// GLX and EGL take the attributes as asked, and refuse what they cannot
+// give (stereo, most often), which the core answers.
+void AdjustGlAttributes() {}
+
 bool TakeNewWindow(SDL_Surface* surface)
 {
     // SDL answers no surface where it made no context.

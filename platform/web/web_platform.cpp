@@ -148,6 +148,9 @@ void BeforeWindowOpens()
     EnableGlExtensionsOnFirstUse();
 }
 
+// WebGL's context takes what it can of them and ignores the rest.
+void AdjustGlAttributes() {}
+
 // The seam's own signature: the desktop fills the surface.
 // cppcheck-suppress constParameter
 bool TakeNewWindow(SDL_Surface* surface)

@@ -11,7 +11,7 @@ set(vantrel_platform_libraries vantrel_windows_sdl vantrel_windows_glew opengl32
 add_library(vantrel_platform OBJECT
     ${here}/windows_platform.cpp ${here}/windows_loop.cpp ${here}/windows_console.cpp
     ${here}/windows_crash_guard.cpp ${here}/windows_window.cpp ${here}/windows_fullscreen.cpp
-    ${here}/windows_idle_wait.cpp ${here}/windows_window_limits.cpp
+    ${here}/windows_idle_wait.cpp ${here}/windows_window_limits.cpp ${here}/windows_pixel_format.cpp
     ${here}/../sdl_classic/classic_motion.cpp
     ${here}/../sdl/sdl_key_up_queued.cpp ${here}/../sdl/sdl_surface_size.cpp)
 

@@ -115,6 +115,20 @@ TEST_F(OnDesktop, GetsTheIconStencilAndSwapIntervalItAskedFor)
     ExpectEndsOnAClose(desktop, program, window);
 }
 
+// Stereo is asked for first, and mono where the driver has none: the
+// multisampling asked for holds either way.
+TEST_F(OnDesktop, KeepsItsMultisamplingWhereStereoIsRefused)
+{
+    Launch({"-samples", "4"});
+    const Window window = AwaitWindow();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(WaitUntil([&] { return CountLines(ReadFile(program.outputPath), "drawable") == 1; },
+                          changeBound));
+    const std::string output = ReadFile(program.outputPath);
+    EXPECT_NE(output.find("samples 4\n"), std::string::npos) << output;
+    ExpectEndsOnAClose(desktop, program, window);
+}
+
 TEST_F(OnDesktop, HoldingF1WithTextTakenSwitchesOnceAndRepeatsNothingAfterItsKeyUp)
 {
     Launch();
@@ -182,6 +196,10 @@ TEST_F(OnDesktop, TheDrawablesSizeIsTheViewportsAtAnyMoment)
                          std::string::npos; },
             changeBound);
     };
+    // Resized once it runs: before, the window's own first placement may
+    // still come after (under wine, SDL's on Windows does).
+    ASSERT_TRUE(WaitUntil([&] { return CountLines(ReadFile(program.outputPath), "drawable") == 1; },
+                          changeBound));
     Resize(desktop, window, 800, 500);
     ASSERT_TRUE(WaitUntil([&] { return lastViewport() == "800x500"; }, changeBound))
         << ReadFile(program.outputPath);

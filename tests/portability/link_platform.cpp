@@ -12,6 +12,7 @@ int StartSdlVideo(bool /*takesText*/) { return -1; }
 void QuitSdlAtExit() {}
 void PrintLine(const char* /*what*/, const char* /*why*/) {}
 void BeforeWindowOpens() {}
+void AdjustGlAttributes() {}
 bool TakeNewWindow(SDL_Surface* /*surface*/) { return false; }
 void AfterWindowOpens() {}
 void LoadGlEntryPoints() {}

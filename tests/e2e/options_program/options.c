@@ -1,10 +1,10 @@
 /* The tests' own program in C, as a ported C program is: options read
- * before SDL starts (usage without a display), an icon, a stencil buffer, the swap
- * interval set at run time, Escape and the close taken with -takes, SDL's
- * key repeat turned off with -norepeat, and text taken with F1 left to the
- * skeleton. It reports on standard output
- * what it asked for and got, every key-down and key-up, every viewport, and
- * the drawable's size when d is pressed. */
+ * before SDL starts (usage without a display), an icon, a stencil buffer,
+ * multisampling with -samples, the swap interval set at run time, Escape
+ * and the close taken with -takes, SDL's key repeat turned off with
+ * -norepeat, and text taken with F1 left to the skeleton. It reports on
+ * standard output what it asked for and got, every key-down and key-up,
+ * every viewport, and the drawable's size when d is pressed. */
 #include <vantrel/vantrel.h>
 
 #include <GL/gl.h>
@@ -16,7 +16,8 @@ static bool keyRepeatOff = false;
 
 static int Usage(const char* name)
 {
-    printf("usage: %s [-h] [-fullscreen] [-noframe] [-stencil bits] [-takes] [-norepeat]\n",
+    printf("usage: %s [-h] [-fullscreen] [-noframe] [-stencil bits] [-samples count] [-takes]"
+           " [-norepeat]\n",
            name);
     return 0;
 }
@@ -32,6 +33,8 @@ int ConfigureProgram(int argc, char** argv, VantrelSettings* settings)
             settings->borderless = true;
         } else if (strcmp(argv[i], "-stencil") == 0 && i + 1 < argc) {
             settings->stencilBits = atoi(argv[++i]);
+        } else if (strcmp(argv[i], "-samples") == 0 && i + 1 < argc) {
+            settings->samples = atoi(argv[++i]);
         } else if (strcmp(argv[i], "-takes") == 0) {
             settings->takesEscape = settings->takesClose = true;
         } else if (strcmp(argv[i], "-norepeat") == 0) {
@@ -79,14 +82,16 @@ bool StartApp(void)
     }
     int stencil = 0;
     SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &stencil);
+    int samples = 0;
+    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
     const int obtained = SetSwapInterval(1);
     int reported = -1;
     SDL_GL_GetAttribute(SDL_GL_SWAP_CONTROL, &reported);
     int width = 0;
     int height = 0;
     GetDrawableSize(&width, &height);
-    printf("stencil %d\nswap interval %d, SDL says %d\ndrawable %dx%d\n", stencil, obtained,
-           reported, width, height);
+    printf("stencil %d\nsamples %d\nswap interval %d, SDL says %d\ndrawable %dx%d\n", stencil,
+           samples, obtained, reported, width, height);
     fflush(stdout);
     return true;
 }
