@@ -23,7 +23,7 @@ windows_deps_cc=$windows_deps_host-gcc-posix
 # What the stamp records besides the sources' versions: raised whenever
 # this script builds or installs otherwise, so that a cache made by an
 # older one is built again rather than taken as it is.
-windows_deps_recipe=1
+windows_deps_recipe=2
 # Our deb-src entries (.sources, and .list for one-line entries), in files
 # of their own so that it is plain whose they are.
 windows_deps_sources=/etc/apt/sources.list.d/vantrel-deb-src
@@ -129,7 +129,9 @@ InstallGlew() {
 
 # SDL's own configure (upstream's, as shipped), for the DLL alone: the
 # static library would double the build for nothing the Windows build
-# links. Two of Debian's changes are undone first:
+# links. Its mutexes are made critical sections first
+# (windows-deps/sdl12_win32_mutex.c says why). Two of Debian's changes are
+# undone first:
 # - dont_propagate_lpthread.diff makes sdl.pc and sdl-config give "-lSDL"
 #   alone, to keep -lpthread from Linux programs; on Windows it drops
 #   -lmingw32 -lSDLmain and -mwindows, without which a program (whose main
@@ -142,6 +144,7 @@ InstallGlew() {
 ConfigureSdl() {
     (
         cd "$windows_deps_sdl" &&
+            cp "$windows_deps_scripts/windows-deps/sdl12_win32_mutex.c" src/thread/win32/SDL_sysmutex.c &&
             patch -R -p1 <debian/patches/dont_propagate_lpthread.diff &&
             touch configure &&
             PKG_CONFIG_LIBDIR=$windows_deps_prefix/lib/pkgconfig \
