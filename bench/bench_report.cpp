@@ -80,12 +80,6 @@ double FrameRateRatio(const Run& run, const Run& reference)
     return Quantile(ratios, 0.5);
 }
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return Quantile(values, 0.5);
-}
-
 // Each run of subject `p`: its figure over what it is compared with. Side
 // by side, one half of the cores can be the faster for a whole benchmark
 // (by some 8 % in frame rate on a shared machine), and each program runs on
@@ -112,7 +106,7 @@ std::vector<double> Ratios(const Results& results, size_t p, Figure figure)
     }
     double scale = 1;
     if (!bySide[0].empty() && !bySide[1].empty()) {
-        const double first = Median(bySide[0]), second = Median(bySide[1]);
+        const double first = Summarise(bySide[0]).median, second = Summarise(bySide[1]).median;
         scale = first > 0 && second > 0 ? std::sqrt(second / first) : 1;
     }
     for (const double ratio : bySide[0]) {
