@@ -1,6 +1,7 @@
 #include "process.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <dirent.h>
@@ -11,6 +12,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -27,16 +29,33 @@ namespace {
     _exit(127);
 }
 
-// The children Spawn started and the driver has not reaped yet.
-std::set<pid_t>& Spawned()
+// The children Spawn started and the driver has not reaped yet. Drivers
+// that run desktops side by side (the benchmark's) spawn and reap from a
+// thread each: every use holds the lock.
+std::set<pid_t> spawned;
+std::mutex spawnedLock;
+
+void NoteSpawned(pid_t pid)
 {
-    static std::set<pid_t> spawned;
-    return spawned;
+    const std::lock_guard<std::mutex> hold(spawnedLock);
+    spawned.insert(pid);
+}
+
+void NoteReaped(pid_t pid)
+{
+    const std::lock_guard<std::mutex> hold(spawnedLock);
+    spawned.erase(pid);
+}
+
+bool WasSpawned(pid_t pid)
+{
+    const std::lock_guard<std::mutex> hold(spawnedLock);
+    return spawned.count(pid) != 0;
 }
 
 void Reap(Process& process, int status)
 {
-    Spawned().erase(process.pid);
+    NoteReaped(process.pid);
     process.ended = true;
     process.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     process.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
@@ -47,7 +66,7 @@ void Reap(Process& process, int status)
 Process Spawn(const std::vector<std::string>& argv, const std::vector<EnvChange>& env,
               const std::string& folder, int passFd, const std::vector<int>& closed)
 {
-    static int serial = 0;
+    static std::atomic<int> serial{0};
     Process process;
     const std::string stem = folder + "/" + std::to_string(++serial) + "-" +
                              argv.front().substr(argv.front().rfind('/') + 1);
@@ -98,7 +117,7 @@ Process Spawn(const std::vector<std::string>& argv, const std::vector<EnvChange>
         execvp(args[0], args.data());
         ChildFails(args[0]);
     }
-    Spawned().insert(process.pid);
+    NoteSpawned(process.pid);
     return process;
 }
 
@@ -171,7 +190,7 @@ std::vector<pid_t> Orphans()
         std::istringstream children(
             ReadFile(std::string("/proc/self/task/") + task->d_name + "/children"));
         for (pid_t child = 0; children >> child;) {
-            if (Spawned().count(child) == 0) {
+            if (!WasSpawned(child)) {
                 orphans.push_back(child);
             }
         }
