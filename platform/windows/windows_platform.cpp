@@ -39,6 +39,7 @@ void QuitSdlAtExit()
 void BeforeWindowOpens()
 {
     GuardWindowOpening();
+    UncaptionSdlWindow();
 }
 
 bool TakeNewWindow(SDL_Surface* surface)

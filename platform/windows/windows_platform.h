@@ -27,6 +27,10 @@ void EndWindowOpeningGuard();
 // The window SDL made, found once it is open (SDL_GetWMInfo), and what is
 // read off it (platform/windows/windows_window.cpp).
 void FindSdlWindow();
+// SDL's window, made as SDL's video started and captioned with its class's
+// name, without a caption until the skeleton captions it, last, once it is
+// set up, as on Linux.
+void UncaptionSdlWindow();
 // Its client rectangle's size: the OpenGL drawable's.
 bool ClientSize(int& width, int& height);
 // False while the window is minimised or hidden: nothing of it shows.

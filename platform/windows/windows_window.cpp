@@ -17,6 +17,19 @@ void FindSdlWindow()
     window = SDL_GetWMInfo(&info) == 1 ? info.window : nullptr;
 }
 
+void UncaptionSdlWindow()
+{
+    // Whoever waits for the caption (a test, a window manager's rule) then
+    // finds a window that is ready: as SDL sets its mode, the window shows
+    // before its pixel format is set, and under wine setting it puts back
+    // the size the window had, over a resize from outside in the meantime.
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWMInfo(&info) == 1 && info.window) {
+        SetWindowTextW(info.window, L"");
+    }
+}
+
 bool ClientSize(int& width, int& height)
 {
     RECT client;
