@@ -23,10 +23,11 @@ void UncaptionSdlWindow()
     // finds a window that is ready: as SDL sets its mode, the window shows
     // before its pixel format is set, and under wine setting it puts back
     // the size the window had, over a resize from outside in the meantime.
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWMInfo(&info) == 1 && info.window) {
-        SetWindowTextW(info.window, L"");
+    // Looked up again once open: SDL makes the window anew where it cannot
+    // set the pixel format on this one.
+    FindSdlWindow();
+    if (window) {
+        SetWindowTextW(window, L"");
     }
 }
 
